@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Checks the asset pack against the game's design text and the generators' tables.
+
+Usage: check_pack.py [game-text]   (default ../shared/spec/piece-01.md next to the repository)
+
+With the text: every picture name it uses (patterns expanded) must have a row in images.tsv, and
+every sound, particle, skeleton and font it names must be in the pack. Always: each generated
+file must match what its generator writes now, and the pack must stay under 20 MB. Prints every
+problem and exits non-zero when there is one.
+"""
+import re
+import sys
+from pathlib import Path
+
+sys.dont_write_bytecode = True
+
+import make_floor_map  # noqa: E402
+import make_images_tsv  # noqa: E402
+import make_particles  # noqa: E402
+import make_skeletons  # noqa: E402
+import make_translations  # noqa: E402
+
+REPO = Path(__file__).resolve().parents[2]
+ASSETS = REPO / "assets"
+SIZE_LIMIT = 20 * 1024 * 1024
+SYSTEM_FONTS = ["Arial Rounded MT Bold"]
+
+problems = []
+
+
+def generators_up_to_date(text_path):
+    runs = [(make_images_tsv, [str(text_path), "--check"])]
+    runs += [(m, ["--check"]) for m in (make_floor_map, make_skeletons, make_particles, make_translations)]
+    for module, args in runs:
+        try:
+            module.main(args)
+        except SystemExit as stop:
+            problems.append(str(stop))
+
+
+def quoted(text, extensions):
+    return sorted({m for m in re.findall(r'"([^"]*)"', text) if m.endswith(extensions)})
+
+
+def manifest_names():
+    rows = (ASSETS / "images.tsv").read_text(encoding="utf-8").splitlines()
+    return {row.split("\t")[0] for row in rows if row and not row.startswith("#")}
+
+
+def skeleton_names(text):
+    """The view file names of the actor's table of body types (front, back, side, sitting)."""
+    lines = text.splitlines()
+    header = "| Body type | Front | Back | Side | Sitting front |"
+    if header not in lines:
+        problems.append("the table of skeleton views by body type was not found")
+        return []
+    names = []
+    for line in lines[lines.index(header) + 2:]:
+        if not line.startswith("|"):
+            break
+        names += re.findall(r'"([^"]*)"', line)
+    return names
+
+
+def check_against_text(text):
+    listed = manifest_names()
+    for name in sorted(make_images_tsv.names_from_text(text)):
+        if f"{name}.png" not in listed:
+            problems.append(f'picture "{name}.png" has no row in images.tsv')
+    for name in quoted(text, (".mp3",)):
+        if not (ASSETS / "sounds" / name).is_file():
+            problems.append(f'sound "{name}" is missing from assets/sounds/')
+    for name in quoted(text, (".plist",)):
+        if not (ASSETS / name).is_file():
+            problems.append(f'"{name}" is missing from assets/')
+    for name in quoted(text, (".tmx",)):
+        if not (ASSETS / name).is_file():
+            problems.append(f'"{name}" is missing from assets/')
+    views = skeleton_names(text)
+    if len(views) != make_skeletons.EXPECTED_COUNT:
+        problems.append(f"found {len(views)} skeleton views in the body table, expected {make_skeletons.EXPECTED_COUNT}")
+    for name in views:
+        if not (ASSETS / f"{name}.json").is_file():
+            problems.append(f'skeleton "{name}.json" is missing from assets/')
+    fonts = {}
+    for row in (ASSETS / "fonts.tsv").read_text(encoding="utf-8").splitlines():
+        name, _, path = row.partition("\t")
+        fonts[name] = path
+    for name in quoted(text, (".ttf", ".TTF", ".otf")) + SYSTEM_FONTS:
+        if name not in fonts:
+            problems.append(f'font "{name}" has no row in fonts.tsv')
+        elif not Path(fonts[name]).is_file():
+            problems.append(f'font "{name}" maps to {fonts[name]}, which is not installed')
+    literals = {m.replace("\\n", "\n") for m in re.findall(r'"([^"]*)"', text)}
+    for key in make_translations.KEYS + make_translations.OPTIONAL_KEYS:
+        if key not in literals:
+            problems.append(f"translation key {key!r} is not a text the game writes")
+
+
+def pack_size():
+    total = sum(p.stat().st_size for p in ASSETS.rglob("*") if p.is_file())
+    if total > SIZE_LIMIT:
+        problems.append(f"the pack holds {total} bytes, over the limit of {SIZE_LIMIT}")
+    return total
+
+
+def main(argv):
+    text_path = Path(argv[0]) if argv else make_images_tsv.DEFAULT_TEXT
+    generators_up_to_date(text_path)
+    if text_path.exists():
+        check_against_text(text_path.read_text(encoding="utf-8"))
+    else:
+        print(f"check_pack: {text_path} not found; checking the pack against the generators only")
+    total = pack_size()
+    if problems:
+        sys.exit("check_pack: " + "\n  ".join([f"{len(problems)} problem(s):"] + problems))
+    print(f"asset pack complete: {total / 1024:.0f} KB")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

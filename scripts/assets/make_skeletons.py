@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Writes the 43 skeleton files of the customers and the stylist ("assets/<view>.json").
+
+Usage: make_skeletons.py [--check]
+
+Each file is our skeleton schema: the bounds box around the feet (x = -width/2, y = 0), one
+root bone, the slots with their setup colour (RRGGBBAA) and the animations with their durations.
+A file holds exactly the animations of its view, so an animation played on the wrong view is
+reported. Every customer view has the "Glow" slot, invisible at setup; the stylist has none.
+No atlas is written: the engine draws a skeleton as its box. --check writes nothing and fails
+when a file on disk differs.
+"""
+import json
+import sys
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[2]
+ASSETS = REPO / "assets"
+EXPECTED_COUNT = 43
+
+CUSTOMER_FRONT = ["Idle", "Sad", "Angry", "Walk", "Happy", "Idle_EB", "Random1", "Random2", "Think", "Measurement"]
+CUSTOMER_BACK = ["Idle", "Walk", "Cloth Selection"]
+CUSTOMER_SIDE = ["Idle", "Sad", "Angry", "Walk"]
+CUSTOMER_SITTING = ["Idle", "Sad", "Angry", "Happy", "Idle_EB", "Hi", "Think"]
+STYLIST_FRONT = ["Idle", "Walk", "Random1", "Random2", "Happy", "Work", "No-No"]
+STYLIST_BACK = ["Idle", "Walk", "Work1", "Work-3", "Work-4", "Measurement"]
+STYLIST_SIDE = ["Idle", "Walk", "Work1", "C1_Ring", "C1_Earing", "C1_Neckless", "C1_Bangals", "C1_Bracelet",
+                "C2_Lipstick", "C2_Powder", "C2_Eyeliner", "C2_ColorMakeup", "C3_NailBuffer",
+                "C3_PoliseRemover", "C3_Perfume", "C3_NailCutter", "C3_Plucker"]
+
+# Queued work (billing press: "Work1" three times, then idle) relies on these lengths.
+DURATIONS = {"Walk": 0.6, "Work1": 0.5}
+DEFAULT_DURATION = 1.0
+
+GLOW = [{"name": "Glow", "bone": "root", "color": "ffffff00"}]
+
+# (file names of one view, width, height, animations, slots)
+VIEWS = []
+CUSTOMER_NAMES = {
+    "front": ["Front Girl%d" % i for i in range(1, 5)] + ["Front Women%d" % i for i in (1, 2)]
+             + ["FrontBoy%d" % i for i in (1, 2)] + ["FrontMan%d" % i for i in (1, 2)],
+    "back": ["Back Girl%d" % i for i in range(1, 5)] + ["Back Women%d" % i for i in (1, 2)]
+            + ["BackBoy%d" % i for i in (1, 2)] + ["BackMan%d" % i for i in (1, 2)],
+    "side": ["SideGirl_%d" % i for i in range(1, 5)] + ["Side Women%d" % i for i in (1, 2)]
+            + ["SideBoy%d" % i for i in (1, 2)] + ["SideMan%d" % i for i in (1, 2)],
+    "sitting": ["Front Sit Girl%d" % i for i in range(1, 5)] + ["Front Sit Women%d" % i for i in (1, 2)]
+               + ["FrontSitBoy%d" % i for i in (1, 2)] + ["FrontSitMan%d" % i for i in (1, 2)],
+}
+# Heights: the head bubble sits 145 (standing) or 125 (seated) above the feet, and the width
+# stays below the 95 px between waiting chairs.
+VIEWS += [
+    (CUSTOMER_NAMES["front"], 80, 145, CUSTOMER_FRONT, GLOW),
+    (CUSTOMER_NAMES["back"], 80, 145, CUSTOMER_BACK, GLOW),
+    (CUSTOMER_NAMES["side"], 80, 145, CUSTOMER_SIDE, GLOW),
+    (CUSTOMER_NAMES["sitting"], 80, 125, CUSTOMER_SITTING, GLOW),
+    (["MainCharacter_Front"], 80, 150, STYLIST_FRONT, []),
+    (["MainCharacter_Back"], 80, 150, STYLIST_BACK, []),
+    (["MainCharacter_Side"], 80, 150, STYLIST_SIDE, []),
+]
+
+
+def fail(message):
+    sys.exit(f"make_skeletons: {message}")
+
+
+def skeleton(name, width, height, animations, slots):
+    if len(set(animations)) != len(animations):
+        fail(f'"{name}" lists an animation twice')
+    return {
+        "skeleton": {"name": name, "x": -width // 2, "y": 0, "width": width, "height": height},
+        "bones": [{"name": "root"}],
+        "slots": slots,
+        "animations": {a: {"duration": DURATIONS.get(a, DEFAULT_DURATION)} for a in animations},
+    }
+
+
+def files():
+    out = {}
+    for names, width, height, animations, slots in VIEWS:
+        for name in names:
+            if name in out:
+                fail(f'"{name}" is listed twice')
+            out[name] = json.dumps(skeleton(name, width, height, animations, slots), indent=2) + "\n"
+    if len(out) != EXPECTED_COUNT:
+        fail(f"{len(out)} skeleton files, expected {EXPECTED_COUNT}")
+    return out
+
+
+def main(argv):
+    check = "--check" in argv
+    stale = []
+    for name, content in files().items():
+        path = ASSETS / f"{name}.json"
+        if check:
+            if not path.exists() or path.read_text(encoding="utf-8") != content:
+                stale.append(path.name)
+        else:
+            path.write_text(content, encoding="utf-8")
+    if stale:
+        fail("out of date (run make_skeletons.py): " + ", ".join(stale))
+    print(f"{'checked' if check else 'wrote'} {EXPECTED_COUNT} skeleton files in {ASSETS}")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

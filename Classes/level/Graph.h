@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+class TileGrid;
+
+// The floor's tile grid as seen by one actor's walks: four neighbours per tile, walls and
+// tiles outside the map left out.
+class Graph : public engine::Ref {
+public:
+    // A tile coordinate: column x, row y (row 0 at the top), whole numbers held as floats.
+    struct Node {
+        float x = 0;
+        float y = 0;
+
+        static const Node INVALID;
+
+        bool operator==(const Node&) const = default;
+    };
+
+    // One step of a route.
+    struct Connection {
+        Node from;
+        Node to;
+        float extraCost = 0;
+
+        // The step recorded for a route's start tile.
+        static const Connection NONE;
+
+        float getCost() const;
+        bool operator==(const Connection&) const = default;
+    };
+
+    // The open neighbours of one tile, at most four, in the order they were found.
+    class Connections {
+    public:
+        void push_back(const Connection& connection) { items_[count_++] = connection; }
+        std::size_t size() const { return count_; }
+        bool empty() const { return count_ == 0; }
+        const Connection& operator[](std::size_t i) const { return items_[i]; }
+        const Connection* begin() const { return items_.data(); }
+        const Connection* end() const { return items_.data() + count_; }
+
+    private:
+        std::array<Connection, 4> items_{};
+        std::size_t count_ = 0;
+    };
+
+    // Null (after logging) when the graph cannot be made, e.g. for a missing actor.
+    static engine::RefPtr<Graph> createWithScene(const TileGrid* actor);
+    bool init(const TileGrid* actor);
+
+    // Neighbours of (x, y) in the order +x, +y, -x, -y; route ties depend on this order.
+    Connections getConnections(const Node& node) const;
+
+    const TileGrid& grid() const { return *grid_; }
+
+private:
+    const TileGrid* grid_ = nullptr;
+};
+
+// The tile tests a graph uses: those of the actor it belongs to.
+class TileGrid {
+public:
+    virtual ~TileGrid() = default;
+
+    // Map size in tiles (width = columns, height = rows).
+    virtual engine::Size mapSizeInTiles() const = 0;
+    virtual bool isValidTileCoord(const Graph::Node& node) const = 0;
+    virtual bool isWallAtTileCoord(const Graph::Node& node) const = 0;
+    virtual bool isDogAtTilecoord(const Graph::Node& node) const = 0;
+};

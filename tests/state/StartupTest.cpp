@@ -110,11 +110,13 @@ TEST_F(FirstStart, SecondStartOnTheSameDayOnlyLoadsTheLanguage) {
     engine::ValueMap before = backing_.committedSnapshot();
     restartProcess();
     store_->clearRecord();
+    logLines_.clear();
     setDate(2024, 2, 5, 22);
 
     LoadFirstTimeData();
 
     EXPECT_EQ(LanguageID, 3);
+    EXPECT_EQ(logLines_, (std::vector<std::string>{"LanguageID : 3", "timeee = 5"}));
     EXPECT_EQ(WhichLevel, 0) << "only a first install sets the level";
     EXPECT_EQ(backing_.committedSnapshot(), before);
     // The stylist's pick speed is rewritten with the same value at every start.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Classes/state/GameGlobals.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Value.h"
 #include "engine/base/WallClock.h"
@@ -110,9 +111,11 @@ protected:
         WhichLevel = 0;
         LanguageID = 0;
         isRewardAvailable = false;
+        previousSink_ = engine::setLogSink([this](std::string_view line) { logLines_.emplace_back(line); });
     }
 
     void TearDown() override {
+        engine::setLogSink(std::move(previousSink_));
         store_ = nullptr;
         engine::Director::get().setStore(nullptr);
     }
@@ -138,6 +141,10 @@ protected:
     engine::SqliteStore backing_{engine::SqliteStore::kInMemory};
     RecordingStore* store_ = nullptr;
     engine::ManualClock* clock_ = nullptr;
+    std::vector<std::string> logLines_;
+
+private:
+    engine::LogSink previousSink_;
 };
 
 }  // namespace state_test

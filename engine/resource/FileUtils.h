@@ -24,10 +24,16 @@ public:
     bool exists(const std::string& nameOrPath) const;
     std::optional<std::string> readFile(const std::string& name) const;
 
+    // Names `fullPath` or `readFile` could not find, each once, in the order first asked for.
+    std::vector<std::string> missingNames() const;
+
 private:
+    std::string resolveLocked(const std::string& name) const;
+
     std::string assetRoot_;
     mutable std::mutex mutex_;
     std::vector<std::string> searchPaths_;
+    mutable std::vector<std::string> missing_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -30,10 +31,14 @@ public:
     void removeUnused();
     std::size_t count() const { return textures_.size(); }
 
+    // Names with neither a picture nor a manifest row, each once, in the order first asked for.
+    const std::vector<std::string>& missingNames() const { return missing_; }
+
 private:
     const FileUtils& files_;
     std::map<std::string, Size> manifest_;
     std::map<std::string, RefPtr<Texture>> textures_;
+    std::vector<std::string> missing_;
 };
 
 }  // namespace engine

@@ -1,4 +1,16 @@
-# engine_core: scene graph, actions, scheduler, input, director, audio and rendering interfaces.
+# engine_core: scene graph, actions, scheduler, input, director and the rendering interface.
+set(core_dir ${CMAKE_CURRENT_SOURCE_DIR})
 plovenhart_library(engine_core SOURCES
-  ${CMAKE_CURRENT_SOURCE_DIR}/director/Director.cpp
-  LIBS engine_base)
+  ${core_dir}/action/Action.cpp
+  ${core_dir}/action/ActionManager.cpp
+  ${core_dir}/action/Actions.cpp
+  ${core_dir}/director/Director.cpp
+  ${core_dir}/input/Input.cpp
+  ${core_dir}/render/Render.cpp
+  ${core_dir}/schedule/Scheduler.cpp
+  ${core_dir}/scene/FrameAnimation.cpp
+  ${core_dir}/scene/Node.cpp
+  ${core_dir}/scene/ProgressTimer.cpp
+  ${core_dir}/scene/Scene.cpp
+  ${core_dir}/scene/Sprite.cpp
+  LIBS engine_base engine_store engine_resource)

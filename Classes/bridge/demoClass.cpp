@@ -1,9 +1,14 @@
 #include "Classes/bridge/demoClass.h"
 
+#include <algorithm>
+
 #include "Classes/bridge/PlatformChannel.h"
 #include "Classes/bridge/PlatformConfig.h"
+#include "Classes/state/GameGlobals.h"
+#include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -74,6 +79,26 @@ void demoClass::MoreAppBTNOnClickListener(bool) {
 void demoClass::Initialize_AdmobBanner() {}
 
 void demoClass::LoadPromotion() {}
+
+void demoClass::ScaleMyView_Global() {
+    engine::Scene* scene = engine::Director::get().runningScene();
+    if (scene == nullptr) return;
+    float r = 0;
+    if (store().getBool("Ad_Gravity_Bottom")) {
+        scene->setAnchor({0.5f, 1.0f});
+        r = ScalePixels / 100.0f;
+    } else {
+        scene->setAnchor({0.5f, 0.0f});
+        r = ScalePixels / -100.0f + 0.01f;
+    }
+    // A banner as tall as the screen or taller must not stretch the scene past the window.
+    r = std::min(r, 1.0f);
+    if (r < 1.0f) r = 0.93f;
+    if (r != scene->scaleY()) {
+        scene->setScaleY(r);
+        scene->run(engine::act::scaleTo(0, 1.0f, r));
+    }
+}
 
 void GoogleAnalytics::sendScreen(const std::string& name) {
     if (!callPlatform(kAnalyticsClass, "sendScreen", kStringArg, {name})) {

@@ -3,33 +3,42 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Classes/bridge/PlatformChannel.h"
 #include "Classes/state/GameGlobals.h"
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/store/SqliteStore.h"
 #include "tests/bridge/RecordingPlatform.h"
+#include "tests/support/Harness.h"
 
 namespace bridge_test {
 
-// A fresh in-memory store, a recording platform and captured log lines for each test; the
+struct MessageBox {
+    std::string text;
+    std::string title;
+    bool operator==(const MessageBox&) const = default;
+};
+
+// For each test: a fresh headless world with a recording platform behind the bridge; the
 // globals the callbacks write start at their launch values.
 class BridgeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        auto store = std::make_unique<engine::SqliteStore>(engine::SqliteStore::kInMemory);
-        store_ = store.get();
-        engine::Director::get().setStore(std::move(store));
+public:
+    void SetUp() override { startOver(); }
+
+    void TearDown() override {
+        bridge::setPlatformChannel(nullptr);
+        h_.reset();
+    }
+
+    // Back to the state of a fresh start, within one test.
+    void startOver() {
+        h_.reset();
+        h_.emplace();
         platform_ = std::make_shared<RecordingPlatform>();
         bridge::setPlatformChannel(platform_);
-        previousSink_ = engine::setLogSink([this](std::string_view line) {
-            std::lock_guard lock(logMutex_);
-            logLines_.emplace_back(line);
-        });
         isSignIn = false;
         isMoreAppShowFromService = false;
         isshowFullAdAtLevelScreenFromService = false;
@@ -38,32 +47,20 @@ protected:
         LanguageID = 0;
     }
 
-    void TearDown() override {
-        engine::Director::get().drainPosted();
-        engine::setLogSink(std::move(previousSink_));
-        bridge::setPlatformChannel(nullptr);
-        store_ = nullptr;
-        engine::Director::get().setStore(nullptr);
-    }
-
-    std::vector<std::string> logLines() {
-        std::lock_guard lock(logMutex_);
-        return logLines_;
-    }
-    void clearLog() {
-        std::lock_guard lock(logMutex_);
-        logLines_.clear();
-    }
-
-    engine::SqliteStore& store() { return *store_; }
+    test::Harness& h() { return *h_; }
+    engine::SqliteStore& store() { return h_->store(); }
     RecordingPlatform& platform() { return *platform_; }
+    std::vector<std::string> logLines() const { return h_->logs(); }
+    void clearLog() { h_->clearLogs(); }
+    std::vector<MessageBox> messageBoxes() const {
+        std::vector<MessageBox> boxes;
+        for (const auto& box : h_->messageBoxes()) boxes.push_back({box.text, box.title});
+        return boxes;
+    }
 
 private:
-    engine::SqliteStore* store_ = nullptr;
+    std::optional<test::Harness> h_;
     std::shared_ptr<RecordingPlatform> platform_;
-    engine::LogSink previousSink_;
-    std::mutex logMutex_;
-    std::vector<std::string> logLines_;
 };
 
 }  // namespace bridge_test

@@ -87,7 +87,7 @@ TileSetData readTileSet(const pugi::xml_node& node) {
     if (node.attribute("source")) fail("tile set \"%s\" is in another file; only embedded sets are read",
                                        node.attribute("source").value());
     TileSetData set;
-    set.firstGid = static_cast<std::uint32_t>(positive(node, "firstgid", kTileFlagMask ^ 0xffffffffu));
+    set.firstGid = static_cast<std::uint32_t>(positive(node, "firstgid", ~kTileFlagMask));
     set.name = node.attribute("name").value();
     set.tileWidth = positive(node, "tilewidth");
     set.tileHeight = positive(node, "tileheight");

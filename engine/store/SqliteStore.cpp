@@ -322,7 +322,12 @@ double SqliteStore::getDouble(const std::string& key, double fallback) {
 
 float SqliteStore::getFloat(const std::string& key, float fallback) {
     if (!ownerThread(__func__, __LINE__)) return fallback;
-    return static_cast<float>(getDouble(key, static_cast<double>(fallback)));
+    double value = getDouble(key, static_cast<double>(fallback));
+    // Beyond the float range the nearest float is an infinity (a plain cast is undefined there).
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    if (value > kFloatMax) return std::numeric_limits<float>::infinity();
+    if (value < -kFloatMax) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
 }
 
 std::string SqliteStore::getString(const std::string& key, const std::string& fallback) {

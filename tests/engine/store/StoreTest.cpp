@@ -86,6 +86,20 @@ TEST(StoreConversion, EveryWriterReadByEveryReader) {
     }
 }
 
+TEST(StoreConversion, DoublesBeyondTheFloatRangeReadAsInfiniteFloats) {
+    SqliteStore store(SqliteStore::kInMemory);
+    store.setDouble("big", 1e300);
+    store.setDouble("small", -1e300);
+    EXPECT_EQ(store.getFloat("big"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(store.getFloat("small"), -std::numeric_limits<float>::infinity());
+    // As text they stay plain decimals that read back as the same double.
+    std::string text = store.getString("big");
+    EXPECT_EQ(text.size(), 301u);
+    EXPECT_EQ(text.find_first_not_of("0123456789"), std::string::npos);
+    store.setString("text", text);
+    EXPECT_EQ(store.getDouble("text"), 1e300);
+}
+
 TEST(Store, AbsentKeysReadTheCallersDefault) {
     SqliteStore store(SqliteStore::kInMemory);
     EXPECT_FALSE(store.getBool("none"));

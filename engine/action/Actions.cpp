@@ -76,13 +76,14 @@ bool MoveByAction::init(float seconds, Point offset) {
 
 void MoveByAction::start(Node* target) {
     IntervalAction::start(target);
-    applied_ = {};
+    base_ = written_ = target->position();
 }
 
 void MoveByAction::update(float t) {
-    Point now = t == 1 ? offset_ : offset_ * t;
-    target_->setPosition(target_->position() + (now - applied_));
-    applied_ = now;
+    // Changes made by anyone else since our last write are kept: they move our base.
+    base_ += target_->position() - written_;
+    written_ = base_ + (t == 1 ? offset_ : offset_ * t);
+    target_->setPosition(written_);
 }
 
 MoveByAction* MoveByAction::copy() const { return create<MoveByAction>(duration(), offset_); }
@@ -102,16 +103,16 @@ bool JumpAction::init(float seconds, Point given, float height, int jumps, bool 
 void JumpAction::start(Node* target) {
     IntervalAction::start(target);
     offset_ = toPoint_ ? given_ - target->position() : given_;
-    applied_ = {};
+    base_ = written_ = target->position();
 }
 
 void JumpAction::update(float t) {
     float phase = std::fmod(t * static_cast<float>(jumps_), 1.0f);
     if (phase < 0) phase += 1;
     float lift = height_ * 4 * phase * (1 - phase);
-    Point now = t == 1 ? offset_ : Point{offset_.x * t, offset_.y * t + lift};
-    target_->setPosition(target_->position() + (now - applied_));
-    applied_ = now;
+    base_ += target_->position() - written_;
+    written_ = base_ + (t == 1 ? offset_ : Point{offset_.x * t, offset_.y * t + lift});
+    target_->setPosition(written_);
 }
 
 JumpAction* JumpAction::copy() const { return create<JumpAction>(duration(), given_, height_, jumps_, toPoint_); }
@@ -149,14 +150,14 @@ void RotateAction::start(Node* target) {
     IntervalAction::start(target);
     from_ = target->rotation();
     change_ = relative_ ? degrees_ : shortestTurn(from_, degrees_);
-    applied_ = 0;
+    base_ = written_ = from_;
 }
 
 void RotateAction::update(float t) {
     if (relative_) {
-        float now = t == 1 ? change_ : change_ * t;
-        target_->setRotation(target_->rotation() + (now - applied_));
-        applied_ = now;
+        base_ += target_->rotation() - written_;
+        written_ = base_ + (t == 1 ? change_ : change_ * t);
+        target_->setRotation(written_);
     } else if (from_ + change_ == degrees_) {
         target_->setRotation(lerp(from_, degrees_, t));
     } else {

@@ -37,7 +37,7 @@ public:
     MoveByAction* reverse() const override;
 
 private:
-    Point offset_, applied_;
+    Point offset_, base_, written_;
 };
 
 // Jumps along an offset; jump-to turns its destination into an offset when it starts.
@@ -50,7 +50,7 @@ public:
     JumpAction* reverse() const override;
 
 private:
-    Point given_, offset_, applied_;
+    Point given_, offset_, base_, written_;
     float height_ = 0;
     int jumps_ = 1;
     bool toPoint_ = false;
@@ -77,7 +77,7 @@ public:
     RotateAction* reverse() const override;
 
 private:
-    float degrees_ = 0, from_ = 0, change_ = 0, applied_ = 0;
+    float degrees_ = 0, from_ = 0, change_ = 0, base_ = 0, written_ = 0;
     bool relative_ = false;
 };
 

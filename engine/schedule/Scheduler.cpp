@@ -26,7 +26,8 @@ void Scheduler::schedule(Node* node, const std::string& key, Callback fn, Nanos 
     timer->fn = std::move(fn);
     timer->interval = std::max<Nanos>(0, interval);
     timer->remaining = count;
-    timer->anchor = at + std::max<Nanos>(0, delay);
+    // Without a first delay the first call waits one interval ("every second" starts in a second).
+    timer->anchor = at + (delay > 0 ? delay : timer->interval);
     timer->previous = at;
     timer->pausedAt = at;
     timer->notBeforeFrame = frame_ + 1;

@@ -18,7 +18,8 @@ class Node;
 //
 // Scheduling a key that is already scheduled replaces it: new interval, count and delay,
 // timed from now; there is never a second entry. A call scheduled during frame N fires no
-// earlier than frame N + 1. Repeating due times are start + delay + k * interval (no drift);
+// earlier than frame N + 1. Repeating due times are start + delay + k * interval (no drift),
+// where a delay of 0 stands for one interval, so the first call comes after one interval;
 // at most one firing per frame, a due time overtaken by a later one is skipped, and dt is the
 // time since the previous firing. Within a frame, updates run first (engine-internal ones
 // before the game's, then by registration), then the due calls by due time and scheduling

@@ -1,0 +1,179 @@
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/action/Actions.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/Harness.h"
+
+namespace {
+
+using namespace engine;
+
+class Scheduling : public test::HarnessTest {
+protected:
+    void SetUp() override {
+        scene = Scene::create();
+        node = Node::create();
+        scene->add(node);
+        Director::get().runWithScene(scene);
+    }
+    Scene* scene = nullptr;
+    Node* node = nullptr;
+};
+
+TEST_F(Scheduling, SchedulingTheSameKeyTwiceKeepsOneEntry) {
+    std::vector<std::uint64_t> frames;
+    auto tick = [&](float) { frames.push_back(h.frame()); };
+    node->callRepeating("Timer", 1.0f, tick);
+    node->callRepeating("Timer", 1.0f, tick);
+    h.advance(3.0);
+    EXPECT_EQ(frames, (std::vector<std::uint64_t>{60, 120, 180}));
+}
+
+TEST_F(Scheduling, ReschedulingTakesTheNewIntervalCountedFromTheCall) {
+    std::vector<std::uint64_t> frames;
+    auto tick = [&](float) { frames.push_back(h.frame()); };
+    node->callRepeating("Timer", 1.0f, tick);
+    h.step(30);
+    node->callRepeating("Timer", 0.5f, tick);
+    h.step(90);
+    EXPECT_EQ(frames, (std::vector<std::uint64_t>{60, 90, 120}));
+}
+
+TEST_F(Scheduling, DelayZeroFiresNextFrameNeverTheSame) {
+    std::vector<std::uint64_t> frames;
+    // Scheduled from inside a frame's update, which runs before that frame's timers.
+    struct Probe : Node {
+        std::function<void()> onUpdate;
+        void update(float) override { onUpdate(); }
+    };
+    auto* probe = create<Probe>();
+    scene->add(probe);
+    bool scheduled = false;
+    probe->onUpdate = [&] {
+        if (scheduled) return;
+        scheduled = true;
+        std::uint64_t scheduledIn = h.frame();
+        probe->callOnce("next", 0, [&, scheduledIn](float) { frames.push_back(h.frame() - scheduledIn); });
+    };
+    probe->startUpdate();
+    h.step(3);
+    EXPECT_EQ(frames, std::vector<std::uint64_t>{1});
+}
+
+TEST_F(Scheduling, ACallbackCanCancelItselfAndCallsDueLaterInTheFrame) {
+    int own = 0, other = 0;
+    node->callRepeating("a", 0.1f, [&](float) {
+        ++own;
+        node->cancelCall("a");
+        node->cancelCall("b");
+    });
+    node->callRepeating("b", 0.1f, [&](float) { ++other; });
+    h.advance(1.0);
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(other, 0);
+}
+
+TEST_F(Scheduling, CancelAllStopsCallsAndUpdateButLeavesActions) {
+    int calls = 0;
+    node->callRepeating("a", 0.1f, [&](float) { ++calls; });
+    node->startUpdate();
+    node->run(act::moveBy(1.0f, {10, 0}));
+    node->cancelAllCalls();
+    EXPECT_FALSE(node->hasCall("a"));
+    EXPECT_FALSE(Director::get().scheduler().hasUpdate(node));
+    h.advance(1.0);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FLOAT_EQ(node->x(), 10);
+}
+
+TEST_F(Scheduling, RepeatingDueTimesDoNotDriftAndDtIsTheTimeSinceTheLastFiring) {
+    std::vector<float> dts;
+    node->callRepeating("t", 0.1f, [&](float dt) { dts.push_back(dt); }, 3, 0.5f);
+    h.advance(2.0);
+    ASSERT_EQ(dts.size(), 3u);
+    EXPECT_NEAR(dts[0], 0.5f, 0.02f);
+    EXPECT_NEAR(dts[1] + dts[2], 0.2f, 0.02f);
+    EXPECT_FALSE(node->hasCall("t"));
+}
+
+// Pause, entry and resume, for actions, calls and updates alike.
+class Freezing : public Scheduling {
+protected:
+    struct Counter : Node {
+        int updates = 0;
+        void update(float) override { ++updates; }
+    };
+    Counter* counter(Node* parent) {
+        auto* c = create<Counter>();
+        parent->add(c);
+        c->startUpdate();
+        return c;
+    }
+};
+
+TEST_F(Freezing, PausingANodeFreezesItsOwnWorkNotItsChild) {
+    Counter* parent = counter(scene);
+    Counter* child = counter(parent);
+    int calls = 0;
+    parent->callRepeating("t", 0, [&](float) { ++calls; });
+    parent->run(act::moveBy(1.0f, {60, 0}));
+    h.step(10);
+    parent->pause();
+    int updatesAtPause = parent->updates, callsAtPause = calls;
+    float xAtPause = parent->x();
+    h.step(30);
+    EXPECT_EQ(parent->updates, updatesAtPause);
+    EXPECT_EQ(calls, callsAtPause);
+    EXPECT_EQ(parent->x(), xAtPause);
+    EXPECT_EQ(child->updates, 40);
+    parent->resume();
+    h.step(1);
+    EXPECT_NEAR(parent->x(), 11 * 1.0f, 0.01f);  // one frame further, no jump
+}
+
+TEST_F(Freezing, SubtreePauseFreezesAllAndALaterChildRuns) {
+    Counter* parent = counter(scene);
+    Counter* child = counter(parent);
+    parent->pauseTree();
+    Counter* later = counter(parent);
+    h.step(5);
+    EXPECT_EQ(parent->updates, 0);
+    EXPECT_EQ(child->updates, 0);
+    EXPECT_EQ(later->updates, 5);
+    parent->resumeTree();
+    h.step(1);
+    EXPECT_EQ(child->updates, 1);
+}
+
+TEST_F(Freezing, CallsOfANodeNotYetAddedCountFromEntry) {
+    RefPtr<Node> late = Node::create();
+    std::uint64_t firedAt = 0;
+    late->callOnce("t", 0.5f, [&](float) { firedAt = h.frame(); });
+    h.step(40);
+    scene->add(late.get());
+    h.step(40);
+    EXPECT_EQ(firedAt, 70u);
+}
+
+TEST_F(Scheduling, RemovalCancelsEverythingOfTheSubtree) {
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->add(child);
+    scene->add(parent);
+    int calls = 0;
+    child->callRepeating("t", 0, [&](float) { ++calls; });
+    child->run(act::forever(act::moveBy(1.0f, {1, 0})));
+    h.step(2);
+    parent->detach();
+    EXPECT_EQ(child->actionCount(), 0u);
+    EXPECT_FALSE(child->hasCall("t"));
+    h.step(2);
+    EXPECT_EQ(calls, 2);
+}
+
+}  // namespace

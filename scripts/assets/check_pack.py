@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the asset pack against the game's design text and the generators' tables.
 
-Usage: check_pack.py [game-text]   (default ../shared/spec/piece-01.md next to the repository)
+Usage: check_pack.py [game-text]   (default: the game's design text in shared/ next to the repository)
 
 With the text: every picture name it uses (patterns expanded) must have a row in images.tsv, and
 every sound, particle, skeleton and font it names must be in the pack. Always: each generated

@@ -3,8 +3,8 @@
 
 Usage: make_images_tsv.py [game-text] [--check]
 
-The names are collected from the game's design text (default ../shared/spec/piece-01.md next
-to the repository): every quoted "*.png" name, with the "%d" patterns expanded over the ranges
+The names are collected from the game's design text (default: the one in shared/ next to the
+repository): every quoted "*.png" name, with the "%d" patterns expanded over the ranges
 below. Without that text, the names already in assets/images.tsv are kept and only the sizes are
 rewritten. --check writes nothing and fails when the file on disk differs.
 

@@ -29,7 +29,7 @@ problems = []
 
 
 def generators_up_to_date(text_path):
-    runs = [(make_images_tsv, [str(text_path), "--check"])]
+    runs = [(make_images_tsv, ([str(text_path)] if text_path else []) + ["--check"])]
     runs += [(m, ["--check"]) for m in (make_floor_map, make_skeletons, make_particles, make_translations)]
     for module, args in runs:
         try:
@@ -107,10 +107,10 @@ def pack_size():
 def main(argv):
     text_path = Path(argv[0]) if argv else make_images_tsv.DEFAULT_TEXT
     generators_up_to_date(text_path)
-    if text_path.exists():
+    if text_path and text_path.is_file():
         check_against_text(text_path.read_text(encoding="utf-8"))
     else:
-        print(f"check_pack: {text_path} not found; checking the pack against the generators only")
+        print(f"check_pack: no game text at {text_path}; checking the pack against the generators only")
     total = pack_size()
     if problems:
         sys.exit("check_pack: " + "\n  ".join([f"{len(problems)} problem(s):"] + problems))

@@ -3,8 +3,8 @@
 
 Usage: make_images_tsv.py [game-text] [--check]
 
-The names are collected from the game's design text (default: the one in shared/ next to the
-repository): every quoted "*.png" name, with the "%d" patterns expanded over the ranges
+The names are collected from the game's design text (its path as the argument, or in the
+environment variable PLOVENHART_GAME_TEXT): every quoted "*.png" name, with the "%d" patterns expanded over the ranges
 below. Without that text, the names already in assets/images.tsv are kept and only the sizes are
 rewritten. --check writes nothing and fails when the file on disk differs.
 
@@ -12,12 +12,13 @@ A real PNG dropped into assets/ later wins over its row here; the sizes below on
 then. They are chosen so that tap areas, layouts written as fractions of a parent's size and the
 "w/2, h/2" positions land where the game expects them.
 """
+import os
 import re
 import sys
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
-DEFAULT_TEXT = REPO.parent / "shared" / "spec" / "piece-01.md"
+DEFAULT_TEXT = Path(os.environ["PLOVENHART_GAME_TEXT"]) if os.environ.get("PLOVENHART_GAME_TEXT") else None
 OUTPUT = REPO / "assets" / "images.tsv"
 EXPECTED_COUNT = 711
 DEFAULT_SIZE = (64, 64)
@@ -327,10 +328,10 @@ def main(argv):
     check = "--check" in argv
     args = [a for a in argv if a != "--check"]
     text_path = Path(args[0]) if args else DEFAULT_TEXT
-    if text_path.exists():
+    if text_path and text_path.is_file():
         names = names_from_text(text_path.read_text(encoding="utf-8"))
     else:
-        print(f"make_images_tsv: {text_path} not found; keeping the names of {OUTPUT.name}")
+        print(f"make_images_tsv: no game text at {text_path}; keeping the names of {OUTPUT.name}")
         names = names_from_manifest(OUTPUT)
     if len(names) != EXPECTED_COUNT:
         fail(f"{len(names)} picture names, expected {EXPECTED_COUNT}")

@@ -19,9 +19,13 @@
 namespace {
 
 // Everything a callback changes is changed on the main thread, where the screens poll it.
-void onMainThread(std::function<void()> work) { engine::Director::get().post(std::move(work)); }
+void onMainThread(std::function<void()> work) {
+    engine::Director::get().post(std::move(work));
+}
 
-engine::Store& store() { return engine::Director::get().store(); }
+engine::Store& store() {
+    return engine::Director::get().store();
+}
 
 // The result message of a purchase status word; null for anything else.
 const char* statusMessage(const std::string& word) {
@@ -115,7 +119,9 @@ bool AndroidJNI::isSoundFIleExist(std::string_view path) {
     return engine::Director::get().files().exists(std::string(path));
 }
 
-std::string AndroidJNI::GetAccessModifier() { return "111"; }
+std::string AndroidJNI::GetAccessModifier() {
+    return "111";
+}
 
 void AndroidJNI::ScaleMyView(std::string_view pixels) {
     onMainThread([text = std::string(pixels)] {
@@ -166,7 +172,8 @@ void AndroidJNI::isAdLoadFirstTimeAtLevelFromService(bool) {}
 
 void AndroidJNI::isRewardedVideoAdDisplayFromService(bool) {}
 
-void AndroidJNI::getMoreAppImgPath(const std::vector<std::string>& first, const std::vector<std::string>& second) {
+void AndroidJNI::getMoreAppImgPath(const std::vector<std::string>& first,
+                                   const std::vector<std::string>& second) {
     onMainThread([first, second] {
         logEntries("getMoreAppImgPath", first);
         logEntries("getMoreAppImgPath", second);

@@ -8,7 +8,7 @@
 // its arguments at once and hands its effect to the main-thread queue, so the screens see the
 // result at the start of the next frame; only the two queries answer at once.
 class AndroidJNI {
-public:
+  public:
     // A rewarded video paid out: the bool named by "TempItem" becomes true, once.
     static void getReward();
     static void videoFailCallback();
@@ -43,8 +43,10 @@ public:
     static void FullAdClosedCallback(bool closed);
     static void isAdLoadFirstTimeAtLevelFromService(bool loaded);
     static void isRewardedVideoAdDisplayFromService(bool displayed);
-    static void getMoreAppImgPath(const std::vector<std::string>& first, const std::vector<std::string>& second);
-    static void getMoreAppBtnImgPath(const std::vector<std::string>& first, const std::vector<std::string>& second);
+    static void getMoreAppImgPath(const std::vector<std::string>& first,
+                                  const std::vector<std::string>& second);
+    static void getMoreAppBtnImgPath(const std::vector<std::string>& first,
+                                     const std::vector<std::string>& second);
     static void getMoreAppExtras(const std::vector<int>& extras);
     static void CamaraCallback();
     static void SingleGalleryCallback();

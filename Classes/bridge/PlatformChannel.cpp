@@ -9,9 +9,13 @@ std::shared_ptr<PlatformChannel>& installed() {
 }
 }  // namespace
 
-void setPlatformChannel(std::shared_ptr<PlatformChannel> channel) { installed() = std::move(channel); }
+void setPlatformChannel(std::shared_ptr<PlatformChannel> channel) {
+    installed() = std::move(channel);
+}
 
-std::shared_ptr<PlatformChannel> platformChannel() { return installed(); }
+std::shared_ptr<PlatformChannel> platformChannel() {
+    return installed();
+}
 
 bool callPlatform(std::string_view className, const char* method, const char* signature,
                   std::vector<PlatformArg> args) {

@@ -13,7 +13,7 @@ using PlatformArg = std::variant<std::string, int, bool>;
 // The one way the game reaches the platform layer: a static method named by class, method
 // name and type signature. Called on the main thread only.
 class PlatformChannel {
-public:
+  public:
     virtual ~PlatformChannel() = default;
 
     // Resolves and invokes the method. Returns false, having run nothing, when no such

@@ -21,12 +21,10 @@ inline constexpr std::string_view kMountFolderName = "assets";
 
 // Store product ids of the consumable currency packs, by pack number 1..12.
 inline constexpr std::array<std::string_view, 12> kProductIds = {
-    "YEScom.vorstell.quillmere.1000c", "YEScom.vorstell.quillmere.4000c",
-    "YEScom.vorstell.quillmere.10000c", "YEScom.vorstell.quillmere.25000c",
-    "YEScom.vorstell.quillmere.20d",   "YEScom.vorstell.quillmere.70d",
-    "YEScom.vorstell.quillmere.300d",  "YEScom.vorstell.quillmere.1000d",
-    "YEScom.vorstell.quillmere.30e",   "YEScom.vorstell.quillmere.90e",
-    "YEScom.vorstell.quillmere.180e",  "YEScom.vorstell.quillmere.2000e",
+    "YEScom.vorstell.quillmere.1000c",  "YEScom.vorstell.quillmere.4000c", "YEScom.vorstell.quillmere.10000c",
+    "YEScom.vorstell.quillmere.25000c", "YEScom.vorstell.quillmere.20d",   "YEScom.vorstell.quillmere.70d",
+    "YEScom.vorstell.quillmere.300d",   "YEScom.vorstell.quillmere.1000d", "YEScom.vorstell.quillmere.30e",
+    "YEScom.vorstell.quillmere.90e",    "YEScom.vorstell.quillmere.180e",  "YEScom.vorstell.quillmere.2000e",
 };
 
 }  // namespace bridge::config

@@ -18,25 +18,39 @@ using namespace bridge::config;
 constexpr const char* kNoArgs = "()V";
 constexpr const char* kStringArg = "(Ljava/lang/String;)V";
 
-engine::Store& store() { return engine::Director::get().store(); }
+engine::Store& store() {
+    return engine::Director::get().store();
+}
 
-std::string text(const char* s) { return s != nullptr ? std::string(s) : std::string(); }
+std::string text(const char* s) {
+    return s != nullptr ? std::string(s) : std::string();
+}
 
 }  // namespace
 
-void demoClass::Promotion_HideMoreButton() { callPlatform(kAppActivityClass, "hideMore", kNoArgs); }
+void demoClass::Promotion_HideMoreButton() {
+    callPlatform(kAppActivityClass, "hideMore", kNoArgs);
+}
 
-void demoClass::Promotion_ShowMoreButton() { callPlatform(kAppActivityClass, "showMore", kNoArgs); }
+void demoClass::Promotion_ShowMoreButton() {
+    callPlatform(kAppActivityClass, "showMore", kNoArgs);
+}
 
 void demoClass::Promotion_ShowHomeScreenPopup(bool shown) {
     callPlatform(kAppActivityClass, shown ? "mainScreenTrue" : "mainScreenFalse", kNoArgs);
 }
 
-void demoClass::Show_Banner() { callPlatform(kAppActivityClass, "adshow", kNoArgs); }
+void demoClass::Show_Banner() {
+    callPlatform(kAppActivityClass, "adshow", kNoArgs);
+}
 
-void demoClass::Hide_Banner() { callPlatform(kAppActivityClass, "adhide", kNoArgs); }
+void demoClass::Hide_Banner() {
+    callPlatform(kAppActivityClass, "adhide", kNoArgs);
+}
 
-void demoClass::ShowFullScreenAd() { callPlatform(kAdActivityClass, "showInterstitialAd", kNoArgs); }
+void demoClass::ShowFullScreenAd() {
+    callPlatform(kAdActivityClass, "showInterstitialAd", kNoArgs);
+}
 
 void demoClass::showVideoAd(std::string key) {
     // Flushed first: the payout may come back after the app was killed and restarted.
@@ -45,9 +59,13 @@ void demoClass::showVideoAd(std::string key) {
     callPlatform(kAdActivityClass, "showVideoAd", kNoArgs);
 }
 
-bool demoClass::isItemUnlock(std::string key) { return store().getBool(key, false); }
+bool demoClass::isItemUnlock(std::string key) {
+    return store().getBool(key, false);
+}
 
-bool demoClass::checkInApp(const char* key) { return store().getBool(text(key), false); }
+bool demoClass::checkInApp(const char* key) {
+    return store().getBool(text(key), false);
+}
 
 void demoClass::getInApp(int pack) {
     if (pack < 1 || pack > static_cast<int>(kProductIds.size())) return;
@@ -58,9 +76,13 @@ void demoClass::PurchaseInApp(const char* productId) {
     callPlatform(kAndroidJniClass, "AndroidPurchaseInApp", kStringArg, {text(productId)});
 }
 
-void demoClass::signIn() { callPlatform(kAppActivityClass, "signin", kNoArgs); }
+void demoClass::signIn() {
+    callPlatform(kAppActivityClass, "signin", kNoArgs);
+}
 
-void demoClass::signOut() { callPlatform(kAppActivityClass, "signout", kNoArgs); }
+void demoClass::signOut() {
+    callPlatform(kAppActivityClass, "signout", kNoArgs);
+}
 
 void demoClass::submitScore(int score, const char* leaderboardId) {
     callPlatform(kAppActivityClass, "submitScore", "(Ljava/lang/String;I)V", {text(leaderboardId), score});
@@ -70,7 +92,9 @@ void demoClass::showLeaderboard(const char* leaderboardId) {
     callPlatform(kAppActivityClass, "showLeaderboard", kStringArg, {text(leaderboardId)});
 }
 
-void demoClass::getInstance() { callPlatform(kAppActivityClass, "getInstance", kNoArgs); }
+void demoClass::getInstance() {
+    callPlatform(kAppActivityClass, "getInstance", kNoArgs);
+}
 
 void demoClass::MoreAppBTNOnClickListener(bool) {
     callPlatform(kAppActivityClass, "MoreAppBTNOnClickListenerF", kNoArgs);

@@ -6,7 +6,7 @@
 // leaderboard. Each call resolves its platform method at the moment of the call and does
 // nothing when it cannot be resolved. Main thread only.
 class demoClass {
-public:
+  public:
     static void Promotion_HideMoreButton();
     static void Promotion_ShowMoreButton();
     // Whether the title screen is the one showing.
@@ -47,6 +47,6 @@ public:
 
 // Screen reports to the analytics service.
 class GoogleAnalytics {
-public:
+  public:
     static void sendScreen(const std::string& name);
 };

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,7 +20,7 @@ using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
 class BadInputTest : public BridgeTest {
-protected:
+  protected:
     void fire(const std::function<void()>& callback) {
         RecordingPlatform::fireFromPlatformThread(callback);
         engine::Director::get().drainPosted();
@@ -38,8 +37,14 @@ protected:
 };
 
 TEST_F(BadInputTest, PurchaseOfAnythingButAPackOrStatusWordIsIgnored) {
-    const char* names[] = {"GameCoin", "item2", "FirstInstall", "", "YEScom.vorstell.quillmere.1000c ",
-                           "yescom.vorstell.quillmere.1000c", "YEScom.vorstell.quillmere.1c", "purchasesucceed"};
+    const char* names[] = {"GameCoin",
+                           "item2",
+                           "FirstInstall",
+                           "",
+                           "YEScom.vorstell.quillmere.1000c ",
+                           "yescom.vorstell.quillmere.1000c",
+                           "YEScom.vorstell.quillmere.1c",
+                           "purchasesucceed"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         clearLog();
@@ -65,9 +70,9 @@ TEST_F(BadInputTest, BannerHeightMustBeAWholeNumberUpTo1000) {
         const char* text;
         bool accepted;
     };
-    const Case cases[] = {{"", false},     {"abc", false},  {"12x", false}, {"-1", false},
-                          {"99999999999", false}, {"1001", false}, {" 50", false}, {"50", true},
-                          {"0", true},    {"1000", true}};
+    const Case cases[] = {
+        {"", false},     {"abc", false}, {"12x", false}, {"-1", false}, {"99999999999", false},
+        {"1001", false}, {" 50", false}, {"50", true},   {"0", true},   {"1000", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         startOver();
@@ -92,7 +97,8 @@ TEST_F(BadInputTest, SceneIsSqueezedForTheBannerAndNeverStretched) {
         float scaleY;
     };
     const Case cases[] = {
-        {"99", true, 1.0f}, {"50", true, 0.93f}, {"1000", true, 1.0f}, {"0", true, 0.93f}, {"99", false, 0.93f},
+        {"99", true, 1.0f}, {"50", true, 0.93f},  {"1000", true, 1.0f},
+        {"0", true, 0.93f}, {"99", false, 0.93f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + (c.bannerAtBottom ? " bottom" : " top"));
@@ -121,7 +127,8 @@ TEST_F(BadInputTest, MountPathIsUsedOnlyWhenItsFolderExists) {
     auto& files = engine::Director::get().files();
     const std::vector<std::string> before = {PLOVENHART_ASSETS};
     files.setSearchPaths(before);
-    const auto mount = std::filesystem::temp_directory_path() / ("bridge-mount-" + std::to_string(::getpid()));
+    const auto mount =
+        std::filesystem::temp_directory_path() / ("bridge-mount-" + std::to_string(::getpid()));
     std::filesystem::remove_all(mount);
     std::filesystem::create_directories(mount);
     const std::string paths[] = {"", "/no/such/mount", mount.string()};

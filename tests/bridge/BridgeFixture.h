@@ -25,7 +25,7 @@ struct MessageBox {
 // For each test: a fresh headless world with a recording platform behind the bridge; the
 // globals the callbacks write start at their launch values.
 class BridgeTest : public ::testing::Test {
-public:
+  public:
     void SetUp() override { startOver(); }
 
     void TearDown() override {
@@ -58,7 +58,7 @@ public:
         return boxes;
     }
 
-private:
+  private:
     std::optional<test::Harness> h_;
     std::shared_ptr<RecordingPlatform> platform_;
 };

@@ -31,11 +31,21 @@ TEST_F(CallbackStressTest, CallbacksFromFourThreadsAreEachAppliedOnceOnTheMainTh
         threads.emplace_back([t, &finished] {
             for (int i = 0; i < kCallbacksPerThread; ++i) {
                 switch (i % 5) {
-                    case 0: AndroidJNI::getMorePath(engine::format("t%d-%d", t, i)); break;
-                    case 1: AndroidJNI::getMoreAppExtras({t * 100000 + i}); break;
-                    case 2: AndroidJNI::InAppPurchased(bridge::config::kProductIds[i % 12]); break;
-                    case 3: (i % 2 == 0) ? AndroidJNI::SignInSuccessfully() : AndroidJNI::SignOutSuccessfully(); break;
-                    default: AndroidJNI::isMoreAppShowFromService(i % 2 == 0); break;
+                    case 0:
+                        AndroidJNI::getMorePath(engine::format("t%d-%d", t, i));
+                        break;
+                    case 1:
+                        AndroidJNI::getMoreAppExtras({t * 100000 + i});
+                        break;
+                    case 2:
+                        AndroidJNI::InAppPurchased(bridge::config::kProductIds[i % 12]);
+                        break;
+                    case 3:
+                        (i % 2 == 0) ? AndroidJNI::SignInSuccessfully() : AndroidJNI::SignOutSuccessfully();
+                        break;
+                    default:
+                        AndroidJNI::isMoreAppShowFromService(i % 2 == 0);
+                        break;
                 }
             }
             ++finished;

@@ -38,7 +38,7 @@ struct Observed {
 };
 
 class CallbackTest : public BridgeTest {
-public:
+  public:
     Observed observe() {
         return {isSignIn,
                 isMoreAppShowFromService,
@@ -103,8 +103,8 @@ TEST_F(CallbackTest, EachCallbackTakesEffectOnTheMainThreadOnly) {
          }},
         {"SignInSuccessfully", none, [] { AndroidJNI::SignInSuccessfully(); },
          [](CallbackTest&) { EXPECT_TRUE(isSignIn); }},
-        {"SignOutSuccessfully", [](CallbackTest&) { isSignIn = true; }, [] { AndroidJNI::SignOutSuccessfully(); },
-         [](CallbackTest&) { EXPECT_FALSE(isSignIn); }},
+        {"SignOutSuccessfully", [](CallbackTest&) { isSignIn = true; },
+         [] { AndroidJNI::SignOutSuccessfully(); }, [](CallbackTest&) { EXPECT_FALSE(isSignIn); }},
         {"isMoreAppShowFromService", none, [] { AndroidJNI::isMoreAppShowFromService(true); },
          [](CallbackTest&) { EXPECT_TRUE(isMoreAppShowFromService); }},
         {"getMorePath keeps a copy of the path", none,
@@ -123,18 +123,22 @@ TEST_F(CallbackTest, EachCallbackTakesEffectOnTheMainThreadOnly) {
         {"PauseView", none, [] { AndroidJNI::PauseView(); },
          [](CallbackTest&) { EXPECT_TRUE(engine::Director::get().isPaused()); }},
         {"ResumeView also works while paused", [](CallbackTest&) { engine::Director::get().pause(); },
-         [] { AndroidJNI::ResumeView(); }, [](CallbackTest&) { EXPECT_FALSE(engine::Director::get().isPaused()); }},
-        {"ScaleMyView before any scene only calls back the taskbar", none, [] { AndroidJNI::ScaleMyView("99"); },
+         [] { AndroidJNI::ResumeView(); },
+         [](CallbackTest&) { EXPECT_FALSE(engine::Director::get().isPaused()); }},
+        {"ScaleMyView before any scene only calls back the taskbar", none,
+         [] { AndroidJNI::ScaleMyView("99"); },
          [](CallbackTest& t) {
              EXPECT_EQ(ScalePixels, 100.0f);
-             EXPECT_THAT(t.platform().calls(),
-                         ElementsAre(PlatformCall{std::string(bridge::config::kAndroidJniClass),
-                                                  "taskbarRemoveCallback", "()V", {}}));
+             EXPECT_THAT(
+                 t.platform().calls(),
+                 ElementsAre(PlatformCall{
+                     std::string(bridge::config::kAndroidJniClass), "taskbarRemoveCallback", "()V", {}}));
          }},
         {"isAdColonyAdAvailable", none, [] { AndroidJNI::isAdColonyAdAvailable(); },
          [](CallbackTest& t) {
              EXPECT_TRUE(t.store().getBool("isAdColonyAdAvailable"));
-             EXPECT_THAT(t.messageBoxes(), ElementsAre(MessageBox{"AdColony ad Available", "AdColony ad Available"}));
+             EXPECT_THAT(t.messageBoxes(),
+                         ElementsAre(MessageBox{"AdColony ad Available", "AdColony ad Available"}));
          }},
         {"AdColonyVideoShown", [](CallbackTest& t) { t.store().setBool("isAdColonyAdAvailable", true); },
          [] { AndroidJNI::AdColonyVideoShown(); },
@@ -144,12 +148,17 @@ TEST_F(CallbackTest, EachCallbackTakesEffectOnTheMainThreadOnly) {
                          ElementsAre(MessageBox{"AdColony Video Compelte", "AdColony Video Compelte"}));
          }},
         {"getMoreAppImgPath logs each entry", none,
-         [] { AndroidJNI::getMoreAppImgPath({"a.png", "b.png"}, {"c.png"}); },
+         [] {
+             AndroidJNI::getMoreAppImgPath({"a.png", "b.png"}, {"c.png"});
+         },
          [](CallbackTest& t) {
              EXPECT_THAT(t.logLines(), ElementsAre("getMoreAppImgPath : a.png", "getMoreAppImgPath : b.png",
                                                    "getMoreAppImgPath : c.png"));
          }},
-        {"getMoreAppExtras logs each entry", none, [] { AndroidJNI::getMoreAppExtras({4, 9}); },
+        {"getMoreAppExtras logs each entry", none,
+         [] {
+             AndroidJNI::getMoreAppExtras({4, 9});
+         },
          [](CallbackTest& t) {
              EXPECT_THAT(t.logLines(), ElementsAre("getMoreAppExtras : 4", "getMoreAppExtras : 9"));
          }},

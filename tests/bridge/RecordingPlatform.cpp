@@ -25,7 +25,8 @@ void PrintTo(const PlatformCall& call, std::ostream* out) {
 }
 
 bool RecordingPlatform::callStatic(const std::string& className, const std::string& method,
-                                   const std::string& signature, const std::vector<bridge::PlatformArg>& args) {
+                                   const std::string& signature,
+                                   const std::vector<bridge::PlatformArg>& args) {
     std::lock_guard lock(mutex_);
     if (refused_.contains(method)) return false;
     calls_.push_back({className, method, signature, args});

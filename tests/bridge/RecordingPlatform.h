@@ -25,7 +25,7 @@ void PrintTo(const PlatformCall& call, std::ostream* out);
 // A platform layer that records every call it is asked to make. Methods named by `refuse`
 // cannot be resolved, as on a platform build that lacks them.
 class RecordingPlatform final : public bridge::PlatformChannel {
-public:
+  public:
     bool callStatic(const std::string& className, const std::string& method, const std::string& signature,
                     const std::vector<bridge::PlatformArg>& args) override;
 
@@ -37,7 +37,7 @@ public:
     // returns once it has returned.
     static void fireFromPlatformThread(const std::function<void()>& callback);
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<PlatformCall> calls_;
     std::set<std::string> refused_;

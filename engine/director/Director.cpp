@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "engine/action/Action.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/base/Log.h"
 #include "engine/render/Render.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/TextureCache.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/schedule/Duration.h"
 #include "engine/store/SqliteStore.h"
@@ -60,6 +62,16 @@ void Director::setRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std
 
 void Director::setPlatform(std::unique_ptr<Platform> platform) { platform_ = std::move(platform); }
 
+Audio& Director::audio() {
+    if (!audio_) {
+        log("no audio installed: sounds are recorded, not played");
+        audio_ = std::make_unique<RecordingAudio>(files(), [this] { return now_; });
+    }
+    return *audio_;
+}
+
+void Director::setAudio(std::unique_ptr<Audio> audio) { audio_ = std::move(audio); }
+
 FileUtils& Director::files() {
     if (!files_) setAssetRoot("assets");
     return *files_;
@@ -72,10 +84,16 @@ TextureCache& Director::textures() {
 
 void Director::setAssetRoot(const std::string& root) {
     textures_.reset();
+    // Services made earlier (the audio) may hold on to the previous file lookups; keep them.
+    if (files_ && audio_) retiredFiles_.push_back(std::move(files_));
     files_ = std::make_unique<FileUtils>(root);
     textures_ = std::make_unique<TextureCache>(*files_);
     std::string manifest = files_->fullPath("images.tsv");
     if (!manifest.empty()) textures_->loadManifest(manifest);
+}
+
+Size Director::measureText(const std::string& text, const std::string& font, float size, bool system) const {
+    return measure_ ? measure_(text, font, size, system) : Label::fixedMeasure(text, size);
 }
 
 void Director::post(std::function<void()> work) {

@@ -21,6 +21,7 @@
 
 namespace engine {
 
+class Audio;
 class FileUtils;
 class Renderer;
 class Scene;
@@ -99,11 +100,19 @@ public:
     void setRenderer(std::unique_ptr<Renderer> renderer);
     Platform* platform() const { return platform_.get(); }
     void setPlatform(std::unique_ptr<Platform> platform);
+    Audio& audio();
+    void setAudio(std::unique_ptr<Audio> audio);
     FileUtils& files();
     TextureCache& textures();
     // Points file lookups at an asset folder and loads its picture manifest ("images.tsv") when
     // there is one. Drops every cached texture.
     void setAssetRoot(const std::string& root);
+
+    // Measures text for labels without a box. The default is the fixed headless measure; the
+    // desktop backend installs its font metrics.
+    using TextMeasure = std::function<Size(const std::string& text, const std::string& font, float size, bool system)>;
+    void setTextMeasure(TextMeasure measure) { measure_ = std::move(measure); }
+    Size measureText(const std::string& text, const std::string& font, float size, bool system) const;
 
     // Posts work from any thread; it runs on the main thread at the start of the next frame,
     // in FIFO order, even while the loop is paused. Posted closures must hold copied values only.
@@ -173,11 +182,14 @@ private:
     std::unique_ptr<WallClock> clock_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Platform> platform_;
+    std::vector<std::unique_ptr<FileUtils>> retiredFiles_;
     std::unique_ptr<FileUtils> files_;
     std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<Audio> audio_;
     std::unique_ptr<Application> app_;
     std::unique_ptr<View> view_;
     DisplaySettings settings_;
+    TextMeasure measure_;
 
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;

@@ -20,6 +20,7 @@
 
 namespace engine {
 class Node;
+class RecordingAudio;
 class Scene;
 class SqliteStore;
 }  // namespace engine
@@ -78,6 +79,9 @@ public:
     // The running tree, one node a line: class, tag, name, position, opacity, visibility and
     // running-action count.
     std::string dumpTree() const;
+
+    // ---- what sounded ----
+    engine::RecordingAudio& audio() { return *installed_.audio; }
 
     // ---- randomness and the wall clock ----
     engine::RandomSource& random();

@@ -1,5 +1,6 @@
 #include "engine/backend/headless/Headless.h"
 
+#include "engine/audio/RecordingAudio.h"
 #include "engine/director/Director.h"
 #include "engine/store/SqliteStore.h"
 
@@ -31,7 +32,11 @@ Installed install(const std::string& assetRoot) {
     director.setRenderer(std::move(renderer));
     director.setPlatform(std::move(platform));
     director.setStore(std::move(store));
+    director.setAudio(nullptr);
     director.setAssetRoot(assetRoot);
+    auto audio = std::make_unique<RecordingAudio>(director.files(), [] { return Director::get().time(); });
+    installed.audio = audio.get();
+    director.setAudio(std::move(audio));
     return installed;
 }
 

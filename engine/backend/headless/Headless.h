@@ -9,6 +9,7 @@
 #include "engine/render/Render.h"
 
 namespace engine {
+class RecordingAudio;
 class SqliteStore;
 }
 
@@ -66,11 +67,12 @@ private:
 };
 
 // Installs the headless backend on the director: the recording renderer and platform, an
-// in-memory store and the given asset folder. Returns them (they belong to the director).
+// in-memory store, the recording audio and the given asset folder. Returns them (they belong to the director).
 struct Installed {
     RecordingRenderer* renderer = nullptr;
     RecordingPlatform* platform = nullptr;
     SqliteStore* store = nullptr;
+    RecordingAudio* audio = nullptr;
 };
 Installed install(const std::string& assetRoot);
 

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/resource/SkeletonData.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+// One slot of a skeleton; its colour's alpha is game state (the "Glow" slot).
+struct SkeletonSlot {
+    std::string name;
+    Color4F color;
+};
+
+// Our skeleton runtime: tracks of named animations with durations from the file, a queue per
+// track, slots with setup colours. The content box is the file's declared bounds: size (w, h),
+// with the skeleton's origin at local (-x, -y), so anchor (0.5, 0) puts the position at the
+// feet. Tracks advance with game time while the node runs and is not paused; no animation
+// event reaches the game.
+class SkeletonNode : public Node {
+public:
+    // Loads "<name>.json" (the atlas is only checked for); `scale` scales the bounds.
+    static SkeletonNode* create(const std::string& name, float scale = 1);
+    bool init(const std::string& name, float scale);
+    static SkeletonNode* create(const SkeletonData& data, float scale = 1);
+    bool init(const SkeletonData& data, float scale);
+
+    // An unknown animation name is logged and changes nothing.
+    void setAnimation(int track, const std::string& animation, bool loop);
+    // Starts when a non-looping current entry ends, or at the end of the current loop.
+    void queueAnimation(int track, const std::string& animation, bool loop, float delay = 0);
+    void clearTracks();
+    void clearTrack(int track);
+    // Restores the setup pose: bones and slot colours.
+    void resetToSetupPose();
+    // Null when the skeleton has no such slot.
+    SkeletonSlot* findSlot(const std::string& name);
+
+    // Empty when the track plays nothing.
+    std::string currentAnimation(int track) const;
+    bool isLooping(int track) const;
+    float trackTime(int track) const;
+    std::size_t queuedCount(int track) const;
+    const SkeletonData& data() const { return data_; }
+    const std::string& skeletonName() const { return data_.name; }
+
+    void draw(DrawList& list, const AffineTransform& world) const override;
+
+protected:
+    void onAttach() override;
+    void internalStep(float dt) override;
+
+private:
+    struct Entry {
+        std::string name;
+        double duration = 0;
+        bool loop = false;
+        double delay = 0;
+    };
+    struct Track {
+        bool playing = false;
+        Entry current;
+        double time = 0;
+        std::deque<Entry> queue;
+    };
+    const SkeletonAnimationData* animation(const std::string& name);
+
+    SkeletonData data_;
+    float scale_ = 1;
+    std::vector<SkeletonSlot> slots_;
+    std::map<int, Track> tracks_;
+};
+
+}  // namespace engine

@@ -40,6 +40,8 @@ protected:
     Node* target_ = nullptr;
 
 private:
+    friend class ActionManager;
+    bool managed_ = false;  // held or running in the action manager
     int tag_ = -1;
     bool active_ = false;
     bool done_ = false;

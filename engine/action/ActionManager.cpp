@@ -20,16 +20,11 @@ ActionManager::~ActionManager() { clear(); }
 Nanos ActionManager::moment() const { return stepping_ ? moment_ : now_; }
 
 void ActionManager::run(Node* node, Action* action) {
-    for (const ActionEntry* entry : node->actionEntries_) {
-        if (entry->action.get() == action && live(entry)) {
-            log("the action is already running on this node; ignored");
-            return;
-        }
-    }
-    if (action->isActive()) {
-        log("the action is running on another node; run a copy instead");
+    if (action->managed_ || action->isActive()) {
+        log("the action is already running; run a copy instead");
         return;
     }
+    action->managed_ = true;
     auto entry = std::make_unique<ActionEntry>();
     entry->action = action;
     entry->node = node;
@@ -47,6 +42,7 @@ void ActionManager::run(Node* node, Action* action) {
 void ActionManager::finish(ActionEntry& entry, ActionEntry::State state) {
     bool wasRunning = entry.state == ActionEntry::State::Running;
     entry.state = state;
+    entry.action->managed_ = false;
     dirty_ = true;
     if (wasRunning) {
         RefPtr<Action> keep = entry.action;

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <memory>
 #include <numbers>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/action/Action.h"
 #include "engine/base/Log.h"
@@ -277,13 +279,18 @@ void Node::resumeTree() {
 }
 
 std::string Node::className() const {
+    // Demangling allocates; the draw pass asks for every node every frame, so keep each answer.
+    static std::unordered_map<std::type_index, std::string> names;
+    std::type_index type(typeid(*this));
+    auto found = names.find(type);
+    if (found != names.end()) return found->second;
     const char* mangled = typeid(*this).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                      std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     if (name.starts_with("engine::")) name.erase(0, 8);
-    return name;
+    return names.emplace(type, std::move(name)).first->second;
 }
 
 void Node::draw(DrawList&, const AffineTransform&) const {}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backend/desktop/TextPainter.h"
+#include "engine/base/Geometry.h"
+#include "engine/render/Render.h"
+
+namespace engine {
+
+class FontTable;
+class Node;
+
+// A picture's file (empty when the asset pack has none) and its size in design points.
+struct PictureInfo {
+    std::string path;
+    Size size;
+};
+using PictureLookup = std::function<PictureInfo(const std::string& name)>;
+// The scene that is leaving during a transition, or null.
+using OutgoingScene = std::function<const Node*()>;
+
+// A frame read back from the screen: RGBA bytes, top row first.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    Color4B at(int x, int y) const;
+    bool savePng(const std::string& path) const;
+};
+
+// Draws the frame's commands with an SDL renderer. Design points (origin bottom-left) are
+// stretched to the output on both axes. Pictures come from their PNG when the pack has one,
+// otherwise from a placeholder of the picture's size: a rounded box in a colour of its own
+// with the name written inside. Textures of pictures, placeholders and labels are cached and
+// dropped when they have not been drawn for a while.
+class SdlRenderer final : public Renderer {
+public:
+    SdlRenderer(SDL_Renderer* renderer, const FontTable& fonts, PictureLookup pictures, OutgoingScene outgoing);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame() override;
+    void draw(const DrawCommand& command) override;
+    void endFrame() override;
+
+    // The next frame is read back before it is shown; `takeCapture` then hands it over.
+    void captureNextFrame() { captureRequested_ = true; }
+    std::optional<Image> takeCapture();
+
+    // Text size in design points for labels without a box, from the font's own metrics.
+    Size measureText(const std::string& text, const std::string& font, float size);
+
+    std::size_t cachedTextures() const { return pictures_.size() + labels_.size(); }
+    std::size_t labelRenders() const { return labelRenders_; }
+
+private:
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    struct Clip {
+        bool inverted = false;
+        SDL_Rect box{};
+        std::optional<SDL_Rect> saved;
+        bool savedEmpty = false;
+        SDL_Texture* layer = nullptr;
+    };
+
+    SDL_FPoint toPixel(Point design) const;
+    SDL_Rect pixelBox(const Rect& design) const;
+    void drawQuad(SDL_Texture* texture, const std::array<Point, 4>& corners, float u0, float v0, float u1, float v1,
+                  SDL_Color color);
+
+    Cached* picture(const std::string& name);
+    SDL_Texture* placeholder(const std::string& name, Size size, int& width, int& height);
+
+    void drawPicture(const DrawCommand& command);
+    void drawLabel(const DrawCommand& command);
+    void drawProgress(const DrawCommand& command);
+    void drawRadial(const DrawCommand& command, SDL_Texture* texture, float fraction, SDL_Color color);
+    void pushClip(const DrawCommand& command);
+    void popClip();
+    void finishTransition(const DrawCommand& command);
+
+    SDL_Texture* makeTarget() const;
+    void dropTargets();
+    SDL_Texture* layer(std::size_t depth);
+    SDL_Texture* incomingTarget();
+    SDL_Texture* currentTarget() const;
+    void applyClip();
+    void fillRect(const SDL_FRect& rect, SDL_Color color);
+    void evict();
+
+    SDL_Renderer* sdl_;
+    TextPainter text_;
+    PictureLookup lookup_;
+    OutgoingScene outgoing_;
+
+    std::unordered_map<std::string, Cached> pictures_;
+    std::unordered_map<std::string, Cached> labels_;
+    std::vector<SDL_Texture*> layers_;  // screen-sized targets for inverted clips, by depth
+    SDL_Texture* incoming_ = nullptr;   // the arriving scene during a transition
+
+    int outW_ = 0, outH_ = 0;
+    std::uint64_t frame_ = 0;
+    std::size_t labelRenders_ = 0;
+
+    std::vector<Clip> clips_;
+    std::optional<SDL_Rect> clip_;
+    bool clipEmpty_ = false;
+
+    const Node* leaving_ = nullptr;
+    bool drawingIncoming_ = false;
+
+    bool captureRequested_ = false;
+    std::optional<Image> capture_;
+};
+
+}  // namespace engine

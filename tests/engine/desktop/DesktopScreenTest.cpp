@@ -1,0 +1,522 @@
+// The desktop window as a player sees it: frames are read back from the screen (under Xvfb)
+// and probed where the scene's positions say things must be.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend/desktop/Desktop.h"
+#include "engine/backend/desktop/DesktopPlatform.h"
+#include "engine/backend/desktop/SdlRenderer.h"
+#include "engine/director/Director.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/store/SqliteStore.h"
+
+// Xvfb's GL stack keeps a few allocations until the process ends; they are not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libGLX\nleak:libGL.so\nleak:libX11\nleak:libxcb\nleak:libdbus\nleak:libLLVM\nleak:swrast\n"
+           "leak:dri\nleak:libSDL2\nleak:libfontconfig\n";
+}
+
+namespace {
+
+using engine::Color4B;
+using engine::Director;
+using engine::Image;
+
+const std::string kFixtures = PLOVENHART_SOURCE_DIR "/tests/engine/desktop/fixtures";
+
+bool near(Color4B got, Color4B want, int tolerance = 40) {
+    return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+           std::abs(got.b - want.b) <= tolerance;
+}
+
+bool dark(Color4B c) { return c.r + c.g + c.b < 40; }
+
+std::string describe(Color4B c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+class CountingApp : public engine::Application {
+public:
+    bool didLaunch() override { return true; }
+    void didEnterBackground() override { ++backgrounds; }
+    void willEnterForeground() override { ++foregrounds; }
+    int backgrounds = 0;
+    int foregrounds = 0;
+};
+
+class DesktopScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director& director = Director::get();
+        director.reset();
+        director.setAssetRoot(kFixtures);
+        std::string whyNot;
+        backend_ = engine::DesktopBackend::open(whyNot);
+        if (!backend_) {
+#ifdef PLOVENHART_XVFB_RUN
+            FAIL() << "no window under xvfb-run: " << whyNot;
+#else
+            GTEST_SKIP() << "xvfb-run is not installed and no display is open: " << whyNot;
+#endif
+        }
+        backend_->install();
+        backend_->platform()->setInteractive(false);
+        scene_ = engine::Scene::create();
+        director.runWithScene(scene_);
+    }
+
+    void TearDown() override {
+        Director::get().reset();
+        backend_.reset();
+    }
+
+    engine::Sprite* sprite(const std::string& picture, float x, float y) {
+        engine::Sprite* s = engine::Sprite::create(picture);
+        s->setPosition(x, y);
+        scene_->add(s);
+        return s;
+    }
+
+    engine::ProgressTimer* progress(const std::string& picture, float x, float y, engine::ProgressTimer::Type type,
+                                    float percent) {
+        engine::ProgressTimer* bar = engine::ProgressTimer::create(engine::Sprite::create(picture));
+        bar->setType(type);
+        bar->setPercentage(percent);
+        bar->setPosition(x, y);
+        scene_->add(bar);
+        return bar;
+    }
+
+    // Steps a few frames and reads the last one back from the screen.
+    Image frame() {
+        Director& director = Director::get();
+        backend_->pumpEvents();
+        director.stepFrame();
+        director.stepFrame();
+        backend_->renderer()->captureNextFrame();
+        director.stepFrame();
+        std::optional<Image> image = backend_->renderer()->takeCapture();
+        EXPECT_TRUE(image.has_value());
+        return image.value_or(Image{});
+    }
+
+    void resizeWindow(int width, int height) {
+        SDL_SetWindowSize(backend_->window(), width, height);
+        for (int tries = 0; tries < 200; ++tries) {
+            backend_->pumpEvents();
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(SDL_GetRenderer(backend_->window()), &w, &h);
+            if (w == width && h == height) return;
+            SDL_Delay(10);
+        }
+        FAIL() << "the window did not take the size " << width << " x " << height;
+    }
+
+    std::unique_ptr<engine::DesktopBackend> backend_;
+    engine::Scene* scene_ = nullptr;
+};
+
+struct Probe {
+    const char* what;
+    int x, y;  // pixel, origin top-left
+    Color4B expected;
+    bool expectDark;
+};
+
+TEST_F(DesktopScreen, PicturesLandWhereTheirNodesSay) {
+    sprite("Red.png", 200, 500);
+    sprite("Halves.png", 400, 500)->setScaleX(-1);
+    sprite("Red.png", 600, 500)->setRotation(45);
+    sprite("Red.png", 200, 380)->setOpacity(128);
+    sprite("Disc.png", 400, 380)->setTint({0, 255, 255});
+    sprite("Red.png", 600, 380)->setScale(2, 0.5f);
+    Image image = frame();
+    ASSERT_EQ(image.width, 1136);
+    ASSERT_EQ(image.height, 640);
+
+    const Probe probes[] = {
+        {"centre of the plain sprite", 200, 140, {255, 0, 0, 255}, false},
+        {"just right of the plain sprite", 224, 140, {}, true},
+        {"left half of the mirrored sprite shows its right half", 390, 140, {0, 0, 255, 255}, false},
+        {"right half of the mirrored sprite shows its left half", 410, 140, {255, 0, 0, 255}, false},
+        {"tip of the rotated sprite, outside the unrotated box", 625, 140, {255, 0, 0, 255}, false},
+        {"corner of the unrotated box, outside the rotated one", 617, 123, {}, true},
+        {"half-opaque sprite over black", 200, 260, {128, 0, 0, 255}, false},
+        {"yellow picture tinted cyan", 400, 260, {0, 255, 0, 255}, false},
+        {"stretched sprite, inside along x", 635, 260, {255, 0, 0, 255}, false},
+        {"stretched sprite, outside along y", 600, 272, {}, true},
+    };
+    for (const Probe& probe : probes) {
+        Color4B got = image.at(probe.x, probe.y);
+        if (probe.expectDark) {
+            EXPECT_TRUE(dark(got)) << probe.what << ": " << describe(got);
+        } else {
+            EXPECT_TRUE(near(got, probe.expected)) << probe.what << ": " << describe(got);
+        }
+    }
+}
+
+TEST_F(DesktopScreen, MissingPictureIsAPlaceholderOfItsManifestSize) {
+    // 120 x 80 in the manifest, no file: spans x 740..860 and y 160..240 (pixels 400..480).
+    sprite("MissingBox.png", 800, 200);
+    Image image = frame();
+    struct Edge {
+        const char* what;
+        int insideX, insideY, outsideX, outsideY;
+    };
+    const Edge edges[] = {
+        {"left", 742, 440, 737, 440},
+        {"right", 857, 440, 862, 440},
+        {"top", 800, 402, 800, 397},
+        {"bottom", 800, 477, 800, 482},
+    };
+    for (const Edge& edge : edges) {
+        EXPECT_FALSE(dark(image.at(edge.insideX, edge.insideY))) << edge.what << " edge is not drawn";
+        EXPECT_TRUE(dark(image.at(edge.outsideX, edge.outsideY))) << "the box reaches past its " << edge.what << " edge";
+    }
+    // The fill has one colour of its own and the name is written across the middle.
+    Color4B fill = image.at(750, 420);
+    int differing = 0;
+    for (int x = 750; x < 850; ++x) differing += near(image.at(x, 440), fill, 30) ? 0 : 1;
+    EXPECT_GT(differing, 5) << "no name written inside the placeholder";
+}
+
+TEST_F(DesktopScreen, ProgressTimersShowTheirShare) {
+    auto* bar = progress("Bar.png", 568, 100, engine::ProgressTimer::Type::Bar, 50);
+    bar->setMidpoint({0, 0.5f});
+    bar->setChangeRate({1, 0});
+    auto* fromRight = progress("Bar.png", 568, 200, engine::ProgressTimer::Type::Bar, 25);
+    fromRight->setMidpoint({1, 0.5f});
+    fromRight->setChangeRate({1, 0});
+    progress("Disc.png", 1000, 100, engine::ProgressTimer::Type::Radial, 25);
+    progress("Disc.png", 1000, 300, engine::ProgressTimer::Type::Radial, 0);
+    Image image = frame();
+
+    const Probe probes[] = {
+        {"grown half of a left-to-right bar", 518, 540, {0, 255, 0, 255}, false},
+        {"empty half of a left-to-right bar", 618, 540, {}, true},
+        {"grown quarter of a right-to-left bar", 650, 440, {0, 255, 0, 255}, false},
+        {"empty part of a right-to-left bar", 560, 440, {}, true},
+        {"first quarter of a radial fill (top right)", 1020, 520, {255, 255, 0, 255}, false},
+        {"top left of a quarter radial fill", 980, 520, {}, true},
+        {"bottom right of a quarter radial fill", 1020, 560, {}, true},
+        {"an empty radial fill", 1000, 340, {}, true},
+    };
+    for (const Probe& probe : probes) {
+        Color4B got = image.at(probe.x, probe.y);
+        if (probe.expectDark) {
+            EXPECT_TRUE(dark(got)) << probe.what << ": " << describe(got);
+        } else {
+            EXPECT_TRUE(near(got, probe.expected)) << probe.what << ": " << describe(got);
+        }
+    }
+}
+
+TEST_F(DesktopScreen, DesignAreaIsStretchedToTheWindowOnBothAxes) {
+    // Half as wide and three quarters as high: a 40 x 40 sprite covers 20 x 30 pixels.
+    resizeWindow(568, 480);
+    sprite("Red.png", 200, 500);
+    Image image = frame();
+    ASSERT_EQ(image.width, 568);
+    ASSERT_EQ(image.height, 480);
+    EXPECT_TRUE(near(image.at(100, 105), {255, 0, 0, 255})) << describe(image.at(100, 105));
+    EXPECT_TRUE(near(image.at(100, 117), {255, 0, 0, 255})) << "sprite not stretched along y";
+    EXPECT_TRUE(dark(image.at(113, 105))) << "sprite not squeezed along x";
+}
+
+TEST_F(DesktopScreen, LabelsAreWrittenInsideTheirBoxByAlignment) {
+    // White text on black, each label in a box 300 x 60 whose middle row is probed.
+    struct Case {
+        const char* what;
+        engine::TextAlign align;
+        float y;
+        int inkFrom, inkTo;  // design x where ink must be found
+        int clearFrom, clearTo;  // and where none may be
+    };
+    const Case cases[] = {
+        {"left aligned", engine::TextAlign::Left, 560, 420, 470, 640, 718},
+        {"centred", engine::TextAlign::Center, 460, 530, 606, 418, 470},
+        {"right aligned", engine::TextAlign::Right, 360, 666, 718, 418, 500},
+    };
+    for (const Case& c : cases) {
+        engine::Label* label = engine::Label::createWithFont("WWWW", "TestFont", 30, {300, 60}, c.align);
+        label->setPosition(568, c.y);
+        scene_->add(label);
+    }
+    engine::Label* loose = engine::Label::createWithFont("Hello", "TestFont", 40);
+    loose->setPosition(568, 100);
+    scene_->add(loose);
+    Image image = frame();
+
+    auto inkBetween = [&](int from, int to, int pixelY) {
+        int ink = 0;
+        for (int x = from; x <= to; ++x) {
+            for (int dy = -8; dy <= 8; ++dy) ink += image.at(x, pixelY + dy).r > 160 ? 1 : 0;
+        }
+        return ink;
+    };
+    for (const Case& c : cases) {
+        int row = 640 - static_cast<int>(c.y);
+        EXPECT_GT(inkBetween(c.inkFrom, c.inkTo, row), 20) << c.what << ": no text where it should start";
+        EXPECT_EQ(inkBetween(c.clearFrom, c.clearTo, row), 0) << c.what << ": text where it should not be";
+    }
+    // A label without a box is as large as its text measures with the real font.
+    EXPECT_GT(loose->size().width, 60);
+    EXPECT_LT(loose->size().width, 160);
+    int left = 568 - static_cast<int>(loose->size().width / 2);
+    int right = 568 + static_cast<int>(loose->size().width / 2);
+    EXPECT_GT(inkBetween(left, left + 20, 540), 0) << "the text does not reach its measured left edge";
+    EXPECT_GT(inkBetween(right - 20, right, 540), 0) << "the text does not reach its measured right edge";
+    EXPECT_EQ(inkBetween(left - 30, left - 4, 540), 0);
+    EXPECT_EQ(inkBetween(right + 4, right + 30, 540), 0);
+}
+
+TEST_F(DesktopScreen, ALabelIsRenderedOnceWhileItDoesNotChange) {
+    engine::Label* label = engine::Label::createWithFont("0", "TestFont", 24);
+    label->setPosition(100, 100);
+    scene_->add(label);
+    Director& director = Director::get();
+    director.stepFrame();
+    std::size_t renders = backend_->renderer()->labelRenders();
+    for (int i = 0; i < 10; ++i) director.stepFrame();
+    EXPECT_EQ(backend_->renderer()->labelRenders(), renders);
+    // Many changes between two frames cost one rendering, when it is drawn.
+    for (int i = 1; i <= 1000; ++i) label->setText(std::to_string(i));
+    director.stepFrame();
+    EXPECT_EQ(backend_->renderer()->labelRenders(), renders + 1);
+}
+
+struct Pointer {
+    int windowW, windowH;
+    int pixelX, pixelY;
+    float designX, designY;
+};
+
+TEST_F(DesktopScreen, MouseIsTouchZeroInDesignPoints) {
+    const Pointer cases[] = {
+        {1136, 640, 100, 100, 100, 540},
+        {1136, 640, 0, 639, 0, 1},
+        {568, 320, 100, 100, 200, 440},
+        {2272, 640, 2000, 320, 1000, 320},
+    };
+    struct Seen {
+        char kind;
+        int id;
+        engine::Point at;
+    };
+    std::vector<Seen> seen;
+    engine::TouchListener* listener = engine::TouchListener::create();
+    listener->began = [&](const engine::Touch& t) {
+        seen.push_back({'b', t.id(), t.location()});
+        return true;
+    };
+    listener->moved = [&](const engine::Touch& t) { seen.push_back({'m', t.id(), t.location()}); };
+    listener->ended = [&](const engine::Touch& t) { seen.push_back({'e', t.id(), t.location()}); };
+    Director::get().input().add(listener, scene_);
+    Director::get().stepFrame();
+
+    for (const Pointer& c : cases) {
+        resizeWindow(c.windowW, c.windowH);
+        seen.clear();
+        auto push = [&](Uint32 type, int x, int y, Uint8 button) {
+            SDL_Event event{};
+            event.type = type;
+            if (type == SDL_MOUSEMOTION) {
+                event.motion.x = x, event.motion.y = y;
+            } else {
+                event.button.button = button, event.button.x = x, event.button.y = y;
+            }
+            SDL_PushEvent(&event);
+        };
+        push(SDL_MOUSEMOTION, c.pixelX, c.pixelY, 0);  // a hover is no touch
+        push(SDL_MOUSEBUTTONDOWN, c.pixelX, c.pixelY, SDL_BUTTON_RIGHT);
+        push(SDL_MOUSEBUTTONDOWN, c.pixelX, c.pixelY, SDL_BUTTON_LEFT);
+        push(SDL_MOUSEMOTION, c.pixelX, c.pixelY, 0);
+        push(SDL_MOUSEBUTTONUP, c.pixelX, c.pixelY, SDL_BUTTON_LEFT);
+        ASSERT_TRUE(backend_->pumpEvents());
+        std::string kinds;
+        for (const Seen& s : seen) kinds += s.kind;
+        ASSERT_EQ(kinds, "bme") << "window " << c.windowW << " x " << c.windowH;
+        for (const Seen& s : seen) {
+            EXPECT_EQ(s.id, 0);
+            EXPECT_NEAR(s.at.x, c.designX, 0.01) << "window " << c.windowW << " x " << c.windowH;
+            EXPECT_NEAR(s.at.y, c.designY, 0.01) << "window " << c.windowW << " x " << c.windowH;
+        }
+    }
+}
+
+TEST_F(DesktopScreen, EscapeAndBackspaceAreTheBackKey) {
+    std::vector<std::string> heard;
+    engine::KeyListener* listener = engine::KeyListener::create();
+    listener->pressed = [&](int code) { heard.push_back("down " + std::to_string(code)); };
+    listener->released = [&](int code) { heard.push_back("up " + std::to_string(code)); };
+    Director::get().input().add(listener, scene_);
+    Director::get().stepFrame();
+
+    struct Press {
+        SDL_Keycode key;
+        bool repeat;
+        std::vector<std::string> expected;
+    };
+    const Press presses[] = {
+        {SDLK_ESCAPE, false, {"down 6", "up 6"}},
+        {SDLK_BACKSPACE, false, {"down 6", "up 6"}},
+        {SDLK_ESCAPE, true, {}},
+        {SDLK_a, false, {}},
+    };
+    for (const Press& press : presses) {
+        heard.clear();
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = press.key;
+        event.key.repeat = press.repeat ? 1 : 0;
+        SDL_PushEvent(&event);
+        SDL_Event up{};
+        up.type = SDL_KEYUP;
+        up.key.keysym.sym = press.key;
+        SDL_PushEvent(&up);
+        backend_->pumpEvents();
+        EXPECT_EQ(heard, press.expected) << SDL_GetKeyName(press.key) << (press.repeat ? " (held)" : "");
+    }
+}
+
+TEST_F(DesktopScreen, FocusAndMinimiseSendTheGameToTheBackgroundOnce) {
+    auto app = std::make_unique<CountingApp>();
+    CountingApp* counts = app.get();
+    Director::get().setApplication(std::move(app));
+
+    bool touchEnded = false;
+    engine::TouchListener* listener = engine::TouchListener::create();
+    listener->began = [](const engine::Touch&) { return true; };
+    listener->ended = [&](const engine::Touch&) { touchEnded = true; };
+    Director::get().input().add(listener, scene_);
+    Director::get().stepFrame();
+
+    auto window = [](Uint8 what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        SDL_PushEvent(&event);
+    };
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 10, down.button.y = 10;
+    SDL_PushEvent(&down);
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    backend_->pumpEvents();
+    EXPECT_EQ(counts->backgrounds, 1);
+    EXPECT_EQ(counts->foregrounds, 0);
+    EXPECT_TRUE(touchEnded) << "a drag held while the window lost focus was never lifted";
+
+    window(SDL_WINDOWEVENT_RESTORED);
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    backend_->pumpEvents();
+    EXPECT_EQ(counts->backgrounds, 1);
+    EXPECT_EQ(counts->foregrounds, 1);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(backend_->pumpEvents());
+    Director::get().setApplication(nullptr);
+}
+
+TEST(DesktopRun, ScreenshotRunSavesWhatIsShownAndClosesTheStore) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / "plovenhart-desktop-run";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::path shot = folder / "shot.png";
+    fs::path storeFile = folder / "store.sqlite";
+
+    Director& director = Director::get();
+    director.reset();
+    director.setAssetRoot(kFixtures);
+    director.setStore(std::make_unique<engine::SqliteStore>(storeFile.string()));
+    int frames = 0;
+    int code = engine::runDesktop({shot.string(), 0.5}, [&] {
+        director.createView("Plovenhart");
+        engine::Scene* scene = engine::Scene::create();
+        engine::Sprite* red = engine::Sprite::create("Red.png");
+        red->setPosition(100, 100);
+        scene->add(red);
+        scene->callRepeating("count", 0, [&](float) { ++frames; });
+        director.runWithScene(scene);
+        // Written and never flushed by the game: closing must commit it.
+        director.store().setInt("OpenedOnce", 7);
+        return true;
+    });
+#ifndef PLOVENHART_XVFB_RUN
+    if (code == engine::kNoDisplayExit) GTEST_SKIP() << "xvfb-run is not installed and no display is open";
+#endif
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(frames, 30) << "half a second of game time is 30 fixed frames";
+
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << "no screenshot at " << shot;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 1136);
+    EXPECT_EQ(rgba->h, 640);
+    const auto* pixel = static_cast<const std::uint8_t*>(rgba->pixels) + 540 * rgba->pitch + 100 * 4;
+    EXPECT_TRUE(near({pixel[0], pixel[1], pixel[2], 255}, {255, 0, 0, 255}));
+    SDL_FreeSurface(rgba);
+
+    engine::SqliteStore reopened(storeFile.string());
+    EXPECT_EQ(reopened.getInt("OpenedOnce", 0), 7);
+    fs::remove_all(folder);
+}
+
+TEST(DesktopPlatformTest, OnlyWebAddressesGoToTheBrowser) {
+    struct Case {
+        const char* url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"https://example.org/privacy", true},
+        {"http://example.org/a?b=c&d=e", true},
+        {"file:///etc/passwd", false},
+        {"--help", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/\nrm", false},
+        {"", false},
+        {"javascript:alert(1)", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::DesktopPlatform::isWebAddress(c.url), c.opened) << c.url;
+}
+
+TEST(DesktopPlatformTest, LaunchPassesEachArgumentWhole) {
+    // The opener gets the address as one argument, shell characters and all.
+    std::filesystem::path out = std::filesystem::temp_directory_path() / "plovenhart-launch-test.txt";
+    std::filesystem::remove(out);
+    std::string tricky = "https://example.org/?q=$(touch /tmp/x);a";
+    ASSERT_TRUE(engine::launchDetached("sh", {"-c", "printf %s \"$1\" > \"$2\"", "sh", tricky, out.string()}));
+    std::string written;
+    for (int tries = 0; tries < 200 && written.empty(); ++tries) {
+        SDL_Delay(10);
+        if (FILE* f = std::fopen(out.c_str(), "r")) {
+            char buffer[256] = {};
+            std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+            std::fclose(f);
+            written.assign(buffer, n);
+        }
+    }
+    EXPECT_EQ(written, tricky);
+    std::filesystem::remove(out);
+}
+
+}  // namespace

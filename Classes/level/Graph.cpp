@@ -3,16 +3,19 @@
 #include <cmath>
 #include <new>
 
+#include "Classes/level/FloorTiles.h"
 #include "engine/base/Log.h"
 
 const Graph::Node Graph::Node::INVALID{-1, -1};
 const Graph::Connection Graph::Connection::NONE{Graph::Node::INVALID, Graph::Node::INVALID, 0};
 
 float Graph::Connection::getCost() const {
-    return std::hypot(to.x - from.x, to.y - from.y) + extraCost;
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    return std::sqrt(dx * dx + dy * dy) + extraCost;
 }
 
-engine::RefPtr<Graph> Graph::createWithScene(const TileGrid* actor) {
+engine::RefPtr<Graph> Graph::createWithScene(const FloorTiles* actor) {
     Graph* graph = new (std::nothrow) Graph();
     if (graph == nullptr || !graph->init(actor)) {
         delete graph;
@@ -24,9 +27,9 @@ engine::RefPtr<Graph> Graph::createWithScene(const TileGrid* actor) {
     return shared;
 }
 
-bool Graph::init(const TileGrid* actor) {
-    grid_ = actor;
-    return grid_ != nullptr;
+bool Graph::init(const FloorTiles* actor) {
+    tiles_ = actor;
+    return tiles_ != nullptr;
 }
 
 Graph::Connections Graph::getConnections(const Node& node) const {
@@ -34,8 +37,8 @@ Graph::Connections Graph::getConnections(const Node& node) const {
         {node.x + 1, node.y}, {node.x, node.y + 1}, {node.x - 1, node.y}, {node.x, node.y - 1}};
     Connections connections;
     for (const Node& candidate : candidates) {
-        if (!grid_->isValidTileCoord(candidate) || grid_->isWallAtTileCoord(candidate)) continue;
-        connections.push_back({node, candidate, grid_->isDogAtTilecoord(candidate) ? 99.0f : 0.0f});
+        if (!tiles_->isValidTileCoord(candidate) || tiles_->isWallAtTileCoord(candidate)) continue;
+        connections.push_back({node, candidate, tiles_->isDogAtTilecoord(candidate) ? 99.0f : 0.0f});
     }
     return connections;
 }

@@ -3,10 +3,9 @@
 #include <array>
 #include <cstddef>
 
-#include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
-class TileGrid;
+class FloorTiles;
 
 // The floor's tile grid as seen by one actor's walks: four neighbours per tile, walls and
 // tiles outside the map left out.
@@ -51,26 +50,15 @@ public:
     };
 
     // Null (after logging) when the graph cannot be made, e.g. for a missing actor.
-    static engine::RefPtr<Graph> createWithScene(const TileGrid* actor);
-    bool init(const TileGrid* actor);
+    static engine::RefPtr<Graph> createWithScene(const FloorTiles* actor);
+    bool init(const FloorTiles* actor);
 
     // Neighbours of (x, y) in the order +x, +y, -x, -y; route ties depend on this order.
     Connections getConnections(const Node& node) const;
 
-    const TileGrid& grid() const { return *grid_; }
+    // The actor's tiles whose tests the graph uses.
+    const FloorTiles& tiles() const { return *tiles_; }
 
 private:
-    const TileGrid* grid_ = nullptr;
-};
-
-// The tile tests a graph uses: those of the actor it belongs to.
-class TileGrid {
-public:
-    virtual ~TileGrid() = default;
-
-    // Map size in tiles (width = columns, height = rows).
-    virtual engine::Size mapSizeInTiles() const = 0;
-    virtual bool isValidTileCoord(const Graph::Node& node) const = 0;
-    virtual bool isWallAtTileCoord(const Graph::Node& node) const = 0;
-    virtual bool isDogAtTilecoord(const Graph::Node& node) const = 0;
+    const FloorTiles* tiles_ = nullptr;
 };

@@ -3,11 +3,34 @@
 #include <bit>
 #include <cmath>
 
+#include "Classes/level/FloorTiles.h"
 #include "engine/base/Log.h"
 
 namespace {
 
 bool isRemoved(const PathFinder::NodeTrace& trace) { return trace.node == Graph::Node::INVALID; }
+
+std::uint64_t otherKeyOf(const Graph::Node& node) {
+    // Adding +0 turns -0 into +0, so the two zeros (equal as coordinates) share a key.
+    const auto x = std::bit_cast<std::uint32_t>(node.x + 0.0f);
+    const auto y = std::bit_cast<std::uint32_t>(node.y + 0.0f);
+    return (static_cast<std::uint64_t>(x) << 32) | y;
+}
+
+// Memory of finished searches on this thread, handed to the next ones.
+struct SpareMemory {
+    std::vector<std::vector<int>> tables;
+    std::vector<std::unique_ptr<PathFinder::NodeTrace[]>> blocks;
+};
+
+SpareMemory& spare() {
+    thread_local SpareMemory memory;
+    return memory;
+}
+
+// Enough for two searches' queues, and blocks for the longest routes on the floor.
+constexpr std::size_t kSpareTables = 4;
+constexpr std::size_t kSpareBlocks = 64;
 
 }  // namespace
 
@@ -15,136 +38,124 @@ int PathFinder::ManhattanDistance::operator()(const Graph::Node& node) const {
     return static_cast<int>(std::fabs(goal_.x - node.x) + std::fabs(goal_.y - node.y));
 }
 
-PathFinder::NodeIndex::NodeIndex(engine::Size mapSizeInTiles)
-    : width_(static_cast<int>(mapSizeInTiles.width)),
-      height_(static_cast<int>(mapSizeInTiles.height)),
-      dense_(static_cast<std::size_t>(width_ > 0 && height_ > 0 ? width_ * height_ : 0), -1) {}
+PathFinder::NodeKeys::NodeKeys(engine::Size mapSizeInTiles)
+    : columns_(mapSizeInTiles.width > 0 ? static_cast<int>(mapSizeInTiles.width) : 0),
+      columnsF_(static_cast<float>(columns_)),
+      rowsF_(mapSizeInTiles.height > 0 ? static_cast<float>(static_cast<int>(mapSizeInTiles.height)) : 0.0f),
+      tileCount_(columns_ * static_cast<int>(rowsF_)) {}
 
-std::ptrdiff_t PathFinder::NodeIndex::denseSlot(const Graph::Node& node) const {
-    if (!(node.x >= 0 && node.x < static_cast<float>(width_) && node.y >= 0 &&
-          node.y < static_cast<float>(height_))) {
-        return -1;
-    }
-    const int x = static_cast<int>(node.x);
-    const int y = static_cast<int>(node.y);
-    if (static_cast<float>(x) != node.x || static_cast<float>(y) != node.y) return -1;
-    return static_cast<std::ptrdiff_t>(y) * width_ + x;
-}
-
-namespace {
-
-std::uint64_t hashKey(const Graph::Node& node) {
-    // Adding +0 turns -0 into +0, so the two zeros (equal as coordinates) share a key.
-    const auto x = std::bit_cast<std::uint32_t>(node.x + 0.0f);
-    const auto y = std::bit_cast<std::uint32_t>(node.y + 0.0f);
-    return (static_cast<std::uint64_t>(x) << 32) | y;
-}
-
-}  // namespace
-
-int PathFinder::NodeIndex::get(const Graph::Node& node) const {
-    const std::ptrdiff_t slot = denseSlot(node);
-    if (slot >= 0) return dense_[static_cast<std::size_t>(slot)];
-    const auto it = others_.find(hashKey(node));
+int PathFinder::NodeKeys::findOther(const Graph::Node& node) const {
+    const auto it = others_.find(otherKeyOf(node));
     return it == others_.end() ? -1 : it->second;
 }
 
-void PathFinder::NodeIndex::set(const Graph::Node& node, int value) {
-    const std::ptrdiff_t slot = denseSlot(node);
-    if (slot >= 0) {
-        dense_[static_cast<std::size_t>(slot)] = value;
-    } else if (value < 0) {
-        others_.erase(hashKey(node));
-    } else {
-        others_[hashKey(node)] = value;
+int PathFinder::NodeKeys::insertOther(const Graph::Node& node) {
+    const auto [it, inserted] = others_.try_emplace(otherKeyOf(node), tileCount_ + static_cast<int>(others_.size()));
+    return it->second;
+}
+
+PathFinder::TraceStore::~TraceStore() {
+    SpareMemory& memory = spare();
+    for (auto& block : blocks_) {
+        if (memory.blocks.size() >= kSpareBlocks) break;
+        memory.blocks.push_back(std::move(block));
     }
 }
 
-void PathFinder::PriorityQueue::place(std::size_t index, const NodeTrace& trace) {
-    heap_[index] = trace;
-    if (!isRemoved(trace)) where_.set(trace.node, static_cast<int>(index));
+int PathFinder::TraceStore::push(const NodeTrace& trace) {
+    if (count_ % kBlock == 0) {
+        SpareMemory& memory = spare();
+        if (memory.blocks.empty()) {
+            blocks_.push_back(std::make_unique<NodeTrace[]>(kBlock));
+        } else {
+            blocks_.push_back(std::move(memory.blocks.back()));
+            memory.blocks.pop_back();
+        }
+    }
+    blocks_.back()[count_ % kBlock] = trace;
+    return static_cast<int>(count_++);
 }
 
-void PathFinder::PriorityQueue::swapEntries(std::size_t a, std::size_t b) {
-    const NodeTrace atA = heap_[a];
-    place(a, heap_[b]);
-    place(b, atA);
+PathFinder::KeyTable::KeyTable(int tileCount) {
+    SpareMemory& memory = spare();
+    if (!memory.tables.empty()) {
+        slots_ = std::move(memory.tables.back());
+        memory.tables.pop_back();
+    }
+    slots_.assign(static_cast<std::size_t>(tileCount > 0 ? tileCount : 0), -1);
 }
 
-void PathFinder::PriorityQueue::push(const NodeTrace& trace) {
-    heap_.push_back(trace);
-    std::size_t i = heap_.size() - 1;
+PathFinder::KeyTable::~KeyTable() {
+    SpareMemory& memory = spare();
+    if (memory.tables.size() < kSpareTables) memory.tables.push_back(std::move(slots_));
+}
+
+PathFinder::PriorityQueue::PriorityQueue(NodeKeys& keys) : keys_(&keys), byKey_(keys.tileCount()) {}
+
+void PathFinder::PriorityQueue::pushAt(int key, const NodeTrace& trace) {
+    const int handle = traces_.push(trace);
     if (!isRemoved(trace)) {
-        where_.set(trace.node, static_cast<int>(i));
+        byKey_.set(key, handle);
         ++live_;
     }
-    const Compare lower;
+    const HeapEntry entry{trace.estimatedTotalCost, handle};
+    std::size_t i = heap_.size();
+    heap_.push_back(entry);
     while (i > 0) {
         const std::size_t parent = (i - 1) / 2;
-        if (!lower(heap_[parent], heap_[i])) break;
-        swapEntries(parent, i);
+        if (!(heap_[parent].estimatedTotalCost > entry.estimatedTotalCost)) break;
+        heap_[i] = heap_[parent];
         i = parent;
     }
+    heap_[i] = entry;
 }
 
-void PathFinder::PriorityQueue::pop() {
+void PathFinder::PriorityQueue::popRemoved() {
     const std::size_t last = heap_.size() - 1;
-    if (last > 0) swapEntries(0, last);
-    const Compare lower;
+    // The last entry goes to the top and sinks below any child with a strictly lower estimate
+    // (the right one only when strictly lower than the left).
+    const HeapEntry moving = heap_[last];
     std::size_t i = 0;
     for (;;) {
         const std::size_t left = 2 * i + 1;
         if (left >= last) break;
-        std::size_t child = left;
-        if (left + 1 < last && lower(heap_[left], heap_[left + 1])) child = left + 1;
-        if (!lower(heap_[i], heap_[child])) break;
-        swapEntries(i, child);
+        const std::size_t child =
+            left + static_cast<std::size_t>(left + 1 < last &&
+                                            heap_[left].estimatedTotalCost > heap_[left + 1].estimatedTotalCost);
+        if (!(moving.estimatedTotalCost > heap_[child].estimatedTotalCost)) break;
+        heap_[i] = heap_[child];
         i = child;
     }
-    if (!isRemoved(heap_[last])) {
-        where_.set(heap_[last].node, -1);
-        --live_;
-    }
+    heap_[i] = moving;
     heap_.pop_back();
 }
 
 const PathFinder::NodeTrace& PathFinder::PriorityQueue::lowestTrace() {
-    while (isRemoved(heap_.front())) pop();
-    return heap_.front();
+    while (isRemoved(traces_[heap_.front().trace])) popRemoved();
+    return traces_[heap_.front().trace];
 }
 
-const PathFinder::NodeTrace* PathFinder::PriorityQueue::find(const Graph::Node& node) const {
-    const int index = where_.get(node);
-    return index < 0 ? nullptr : &heap_[static_cast<std::size_t>(index)];
-}
-
-void PathFinder::PriorityQueue::remove(const Graph::Node& node) {
-    const int index = where_.get(node);
-    if (index < 0) {
+void PathFinder::PriorityQueue::removeAt(int key) {
+    const int trace = byKey_.get(key);
+    if (trace < 0) {
         engine::logFailedCheck("node not in the queue", "remove", 109);
         return;
     }
-    heap_[static_cast<std::size_t>(index)].node = Graph::Node::INVALID;
-    where_.set(node, -1);
+    traces_[trace].node = Graph::Node::INVALID;
+    byKey_.set(key, -1);
     --live_;
 }
 
-void PathFinder::TraceTable::push(const NodeTrace& trace) {
-    traces_.push_back(trace);
-    where_.set(trace.node, static_cast<int>(traces_.size() - 1));
-}
+PathFinder::TraceTable::TraceTable(NodeKeys& keys) : keys_(&keys), byKey_(keys.tileCount()) {}
 
-const PathFinder::NodeTrace* PathFinder::TraceTable::find(const Graph::Node& node) const {
-    const int index = where_.get(node);
-    return index < 0 ? nullptr : &traces_[static_cast<std::size_t>(index)];
-}
+void PathFinder::TraceTable::pushAt(int key, const NodeTrace& trace) { byKey_.set(key, traces_.push(trace)); }
 
-void PathFinder::TraceTable::remove(const Graph::Node& node) {
-    if (where_.get(node) < 0) {
+void PathFinder::TraceTable::removeAt(int key) {
+    if (findAt(key) == nullptr) {
         engine::logFailedCheck("node not in the queue", "remove", 109);
         return;
     }
-    where_.set(node, -1);
+    byKey_.set(key, -1);
 }
 
 int PathFinder::find(const Graph& graph, const Graph::Node& start, const Graph::Node& goal,
@@ -160,9 +171,9 @@ int PathFinder::find(const Graph& graph, const Graph::Node& start, const Graph::
 template <class EstimateFn>
 int PathFinder::search(const Graph& graph, const Graph::Node& start, const Graph::Node& goal,
                        const EstimateFn& estimate, const StepCallback& onStep) {
-    const engine::Size mapSize = graph.grid().mapSizeInTiles();
-    PriorityQueue open(mapSize);
-    TraceTable closed(mapSize);
+    NodeKeys keys(graph.tiles().mapSizeInTiles());
+    PriorityQueue open(keys);
+    TraceTable closed(keys);
 
     open.push({start, Graph::Connection::NONE, 0, estimate(start)});
     NodeTrace current;
@@ -170,28 +181,32 @@ int PathFinder::search(const Graph& graph, const Graph::Node& start, const Graph
         current = open.lowestTrace();
         if (current.node == goal) break;
 
+        const int currentKey = keys.find(current.node);
+        // The graph gives only tiles of the map as neighbours.
+        const bool onMap = currentKey < keys.tileCount();
         for (const Graph::Connection& connection : graph.getConnections(current.node)) {
             const Graph::Node& next = connection.to;
+            const int key = onMap ? keys.neighbourKey(currentKey, current.node, next) : keys.insert(next);
             const float cost = static_cast<float>(current.costSoFar) + connection.getCost();
             int heuristic = 0;
-            if (const NodeTrace* entry = closed.find(next)) {
+            if (const NodeTrace* entry = closed.findAt(key)) {
                 if (cost >= static_cast<float>(entry->costSoFar)) continue;
                 heuristic = entry->estimatedTotalCost - entry->costSoFar;
-                closed.remove(next);
-            } else if (const NodeTrace* entry = open.find(next)) {
+                closed.removeAt(key);
+            } else if (const NodeTrace* entry = open.findAt(key)) {
                 if (cost >= static_cast<float>(entry->costSoFar)) continue;
                 heuristic = entry->estimatedTotalCost - entry->costSoFar;
-                open.remove(next);
+                open.removeAt(key);
             } else {
                 heuristic = estimate(next);
             }
-            if (!open.contains(next)) {
-                open.push({next, connection, static_cast<int>(cost),
-                           static_cast<int>(cost + static_cast<float>(heuristic))});
+            if (open.findAt(key) == nullptr) {
+                open.pushAt(key, {next, connection, static_cast<int>(cost),
+                                  static_cast<int>(cost + static_cast<float>(heuristic))});
             }
         }
-        open.remove(current.node);
-        closed.push(current);
+        open.removeAt(currentKey);
+        closed.pushAt(currentKey, current);
     }
     if (!(current.node == goal)) return -1;
 

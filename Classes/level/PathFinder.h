@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "Classes/level/Graph.h"
+#include "engine/base/Geometry.h"
 
 // A* over an actor's graph. Routes are fixed by the neighbour order of the graph and by the
 // order in which our heap hands out entries of equal estimate, so they are the same on every
@@ -36,53 +38,133 @@ public:
         Graph::Node goal_;
     };
 
-    // A slot per node: an array over the map's tiles, a hash for anything off the map.
-    class NodeIndex {
+    // Numbers the nodes of one search: a tile of the map by its place in the map, any other
+    // node in the order it is first seen.
+    class NodeKeys {
     public:
-        explicit NodeIndex(engine::Size mapSizeInTiles);
-        // -1 when nothing is stored for the node.
-        int get(const Graph::Node& node) const;
-        void set(const Graph::Node& node, int value);
+        explicit NodeKeys(engine::Size mapSizeInTiles);
+
+        // -1 for a node off the map that has not been numbered.
+        int find(const Graph::Node& node) const {
+            const int key = tileKey(node);
+            return key >= 0 ? key : findOther(node);
+        }
+        int insert(const Graph::Node& node) {
+            const int key = tileKey(node);
+            return key >= 0 ? key : insertOther(node);
+        }
+        int tileCount() const { return tileCount_; }
+        // The key of a neighbour (one step along x or y) of a map tile whose key is given; the
+        // neighbour must be a map tile too.
+        int neighbourKey(int key, const Graph::Node& from, const Graph::Node& to) const {
+            return key + static_cast<int>(to.x - from.x) + static_cast<int>(to.y - from.y) * columns_;
+        }
 
     private:
-        std::ptrdiff_t denseSlot(const Graph::Node& node) const;
+        int tileKey(const Graph::Node& node) const {
+            if (!(node.x >= 0 && node.x < columnsF_ && node.y >= 0 && node.y < rowsF_)) return -1;
+            const int x = static_cast<int>(node.x);
+            const int y = static_cast<int>(node.y);
+            if (static_cast<float>(x) != node.x || static_cast<float>(y) != node.y) return -1;
+            return y * columns_ + x;
+        }
+        int findOther(const Graph::Node& node) const;
+        int insertOther(const Graph::Node& node);
 
-        int width_;
-        int height_;
-        std::vector<int> dense_;
+        int columns_;
+        float columnsF_;
+        float rowsF_;
+        int tileCount_;
         std::unordered_map<std::uint64_t, int> others_;
+    };
+
+    // Traces kept in fixed blocks: a long search never moves them or asks for one large
+    // block. Blocks are reused by the next search on the same thread.
+    class TraceStore {
+    public:
+        TraceStore() = default;
+        ~TraceStore();
+        TraceStore(const TraceStore&) = delete;
+        TraceStore& operator=(const TraceStore&) = delete;
+
+        int push(const NodeTrace& trace);
+        NodeTrace& operator[](int handle) {
+            return blocks_[static_cast<std::size_t>(handle) / kBlock][static_cast<std::size_t>(handle) % kBlock];
+        }
+        const NodeTrace& operator[](int handle) const {
+            return blocks_[static_cast<std::size_t>(handle) / kBlock][static_cast<std::size_t>(handle) % kBlock];
+        }
+
+        static constexpr std::size_t kBlock = 512;
+
+    private:
+        std::vector<std::unique_ptr<NodeTrace[]>> blocks_;
+        std::size_t count_ = 0;
+    };
+
+    // An int per node key, -1 where nothing is stored. Its memory is reused by the next search
+    // on the same thread, so a long search does not fetch fresh pages from the system.
+    class KeyTable {
+    public:
+        explicit KeyTable(int tileCount);
+        ~KeyTable();
+        KeyTable(const KeyTable&) = delete;
+        KeyTable& operator=(const KeyTable&) = delete;
+
+        int get(int key) const {
+            return key >= 0 && static_cast<std::size_t>(key) < slots_.size() ? slots_[static_cast<std::size_t>(key)] : -1;
+        }
+        void set(int key, int value) {
+            if (static_cast<std::size_t>(key) >= slots_.size()) slots_.resize(static_cast<std::size_t>(key) + 1, -1);
+            slots_[static_cast<std::size_t>(key)] = value;
+        }
+
+    private:
+        std::vector<int> slots_;
     };
 
     // The open queue: a binary heap of traces. A removed entry keeps its place and its
     // estimate (it still takes part in the heap's order) with its node overwritten by
     // Graph::Node::INVALID, until it reaches the top. Each live node has at most one entry,
-    // whose position the index keeps, so lookups cost no scan.
+    // found through its key, so no lookup scans the queue.
     class PriorityQueue {
     public:
-        explicit PriorityQueue(engine::Size mapSizeInTiles) : where_(mapSizeInTiles) {}
+        explicit PriorityQueue(NodeKeys& keys);
 
         // Appends and sifts up while the parent's estimate is strictly greater.
-        void push(const NodeTrace& trace);
+        void push(const NodeTrace& trace) { pushAt(keys_->insert(trace.node), trace); }
+        void pushAt(int key, const NodeTrace& trace);
         // Drops removed entries from the top, then gives the top entry (the queue must hold a
         // live entry).
         const NodeTrace& lowestTrace();
         bool hasLiveEntry() const { return live_ > 0; }
-        bool contains(const Graph::Node& node) const { return where_.get(node) >= 0; }
+        bool contains(const Graph::Node& node) const { return find(node) != nullptr; }
         // Null when the queue holds no entry for the node.
-        const NodeTrace* find(const Graph::Node& node) const;
+        const NodeTrace* find(const Graph::Node& node) const { return findAt(keys_->find(node)); }
+        const NodeTrace* findAt(int key) const {
+            const int trace = byKey_.get(key);
+            return trace < 0 ? nullptr : &traces_[trace];
+        }
         // Marks the node's entry as removed; logs a failed check when there is none.
-        void remove(const Graph::Node& node);
+        void remove(const Graph::Node& node) { removeAt(keys_->find(node)); }
+        void removeAt(int key);
         // Every entry, removed ones included.
         std::size_t size() const { return heap_.size(); }
 
     private:
-        // Top swapped with the last entry, sifted down over the rest, last entry dropped.
-        void pop();
-        void place(std::size_t index, const NodeTrace& trace);
-        void swapEntries(std::size_t a, std::size_t b);
+        struct HeapEntry {
+            int estimatedTotalCost;
+            int trace;
+        };
 
-        std::vector<NodeTrace> heap_;
-        NodeIndex where_;
+        // Top swapped with the last entry, sifted down over the rest, last entry dropped. Only
+        // removed entries are popped.
+        void popRemoved();
+
+        NodeKeys* keys_;
+        TraceStore traces_;
+        std::vector<HeapEntry> heap_;
+        KeyTable byKey_;
         std::size_t live_ = 0;
     };
 
@@ -90,16 +172,23 @@ public:
     // no order.
     class TraceTable {
     public:
-        explicit TraceTable(engine::Size mapSizeInTiles) : where_(mapSizeInTiles) {}
+        explicit TraceTable(NodeKeys& keys);
 
-        void push(const NodeTrace& trace);
-        bool contains(const Graph::Node& node) const { return where_.get(node) >= 0; }
-        const NodeTrace* find(const Graph::Node& node) const;
-        void remove(const Graph::Node& node);
+        void push(const NodeTrace& trace) { pushAt(keys_->insert(trace.node), trace); }
+        void pushAt(int key, const NodeTrace& trace);
+        bool contains(const Graph::Node& node) const { return find(node) != nullptr; }
+        const NodeTrace* find(const Graph::Node& node) const { return findAt(keys_->find(node)); }
+        const NodeTrace* findAt(int key) const {
+            const int trace = byKey_.get(key);
+            return trace < 0 ? nullptr : &traces_[trace];
+        }
+        void remove(const Graph::Node& node) { removeAt(keys_->find(node)); }
+        void removeAt(int key);
 
     private:
-        std::vector<NodeTrace> traces_;
-        NodeIndex where_;
+        NodeKeys* keys_;
+        TraceStore traces_;
+        KeyTable byKey_;
     };
 
     using Estimate = std::function<int(const Graph::Node&)>;

@@ -1,32 +1,47 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "Classes/level/Graph.h"
+#include "Classes/level/FloorTiles.h"
+#include "engine/resource/TileMapData.h"
 
 // A small floor drawn as text: '#' is a wall, anything else is free; row 0 is the top line.
-class CharGrid final : public TileGrid {
+// It becomes a tile map of 8-px tiles whose second tile carries the "Wall" property, as on the
+// real floor.
+class CharGrid {
 public:
-    explicit CharGrid(std::vector<std::string> rows) : rows_(std::move(rows)) {}
+    explicit CharGrid(const std::vector<std::string>& rows) : map_(std::make_unique<engine::TileMapData>()) {
+        map_->height = static_cast<int>(rows.size());
+        map_->width = rows.empty() ? 0 : static_cast<int>(rows[0].size());
+        map_->tileWidth = map_->tileHeight = 8;
+        engine::TileSetData set;
+        set.firstGid = 1;
+        set.tileWidth = set.tileHeight = 8;
+        set.tileCount = 2;
+        set.columns = 2;
+        set.tileProperties[1] = engine::ValueMap{{"Wall", engine::Value(1)}};
+        map_->tileSets.push_back(set);
+        engine::TileLayerData layer;
+        layer.name = "Background";
+        layer.width = map_->width;
+        layer.height = map_->height;
+        for (const std::string& row : rows) {
+            for (char cell : row) layer.gids.push_back(cell == '#' ? 2u : 1u);
+        }
+        map_->layers.push_back(layer);
+        tiles_ = std::make_unique<FloorTiles>(*map_, map_->layer("Background"));
+    }
 
-    int width() const { return rows_.empty() ? 0 : static_cast<int>(rows_[0].size()); }
-    int height() const { return static_cast<int>(rows_.size()); }
-
-    engine::Size mapSizeInTiles() const override {
-        return {static_cast<float>(width()), static_cast<float>(height())};
-    }
-    bool isValidTileCoord(const Graph::Node& node) const override {
-        return node.x >= 0 && node.x < static_cast<float>(width()) && node.y >= 0 &&
-               node.y < static_cast<float>(height());
-    }
-    bool isWallAtTileCoord(const Graph::Node& node) const override {
-        return isValidTileCoord(node) &&
-               rows_[static_cast<std::size_t>(node.y)][static_cast<std::size_t>(node.x)] == '#';
-    }
-    bool isDogAtTilecoord(const Graph::Node&) const override { return false; }
+    int width() const { return map_->width; }
+    int height() const { return map_->height; }
+    const FloorTiles& tiles() const { return *tiles_; }
+    bool isValidTileCoord(const Graph::Node& node) const { return tiles_->isValidTileCoord(node); }
+    bool isWallAtTileCoord(const Graph::Node& node) const { return tiles_->isWallAtTileCoord(node); }
 
 private:
-    std::vector<std::string> rows_;
+    std::unique_ptr<engine::TileMapData> map_;
+    std::unique_ptr<FloorTiles> tiles_;
 };

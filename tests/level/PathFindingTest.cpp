@@ -130,7 +130,7 @@ TEST(PathFinding, EdgeCases) {
     for (const EdgeCase& c : kEdgeCases) {
         SCOPED_TRACE(c.name);
         CharGrid grid(c.rows);
-        auto graph = Graph::createWithScene(&grid);
+        auto graph = Graph::createWithScene(&grid.tiles());
         ASSERT_TRUE(graph);
         LogCapture log;
         const Route indexed = route(PathFinder(), *graph, c.start, c.goal);
@@ -145,7 +145,7 @@ TEST(PathFinding, EdgeCases) {
 
 TEST(PathFinding, NeighboursComeInPlusXPlusYMinusXMinusYOrderWithoutWallsOrEdges) {
     CharGrid grid({"...", ".#.", "..."});
-    auto graph = Graph::createWithScene(&grid);
+    auto graph = Graph::createWithScene(&grid.tiles());
     struct Case {
         Node node;
         std::vector<Node> expected;
@@ -175,7 +175,8 @@ TEST(PathFinding, GraphWithoutActorIsNotMadeAndLogsTheCheck) {
 }
 
 TEST(PathFinding, RemovingAnUnknownNodeLogsAndChangesNothing) {
-    PathFinder::PriorityQueue open(engine::Size(4, 4));
+    PathFinder::NodeKeys keys(engine::Size(4, 4));
+    PathFinder::PriorityQueue open(keys);
     open.push({{1, 1}, Graph::Connection::NONE, 0, 3});
     open.push({{2, 1}, Graph::Connection::NONE, 1, 2});
     LogCapture log;
@@ -189,7 +190,8 @@ TEST(PathFinding, RemovingAnUnknownNodeLogsAndChangesNothing) {
 }
 
 TEST(PathFinding, RemovedEntryStaysUntilItReachesTheTop) {
-    PathFinder::PriorityQueue open(engine::Size(4, 4));
+    PathFinder::NodeKeys keys(engine::Size(4, 4));
+    PathFinder::PriorityQueue open(keys);
     open.push({{0, 0}, Graph::Connection::NONE, 0, 1});
     open.push({{1, 0}, Graph::Connection::NONE, 0, 5});
     open.remove({0, 0});
@@ -224,7 +226,7 @@ TEST(PathFinding, RandomGridsGiveShortestWalkableRoutesIdenticalToTheLiteralSear
     int unreachable = 0;
     for (int i = 0; i < 3000; ++i) {
         const CharGrid grid = randomGrid(random);
-        auto graph = Graph::createWithScene(&grid);
+        auto graph = Graph::createWithScene(&grid.tiles());
         Node start = randomTile(random, grid);
         while (grid.isWallAtTileCoord(start)) start = randomTile(random, grid);
         const Node goal = randomTile(random, grid);
@@ -262,7 +264,7 @@ TEST(PathFinding, UnevenEstimatesStillMatchTheLiteralSearch) {
     LogCapture log;
     for (int i = 0; i < 1500; ++i) {
         const CharGrid grid = randomGrid(random);
-        auto graph = Graph::createWithScene(&grid);
+        auto graph = Graph::createWithScene(&grid.tiles());
         Node start = randomTile(random, grid);
         while (grid.isWallAtTileCoord(start)) start = randomTile(random, grid);
         const Node goal = randomTile(random, grid);

@@ -9,6 +9,8 @@
 #include "Classes/state/MultiLanguage.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/resource/PropertyList.h"
 #include "engine/store/SqliteStore.h"
 
 namespace {
@@ -120,6 +122,26 @@ TEST_F(MultiLanguageTest, AnEmptyTableShowsEverythingInEnglish) {
     LanguageID = 4;
     EXPECT_EQ(MultiLanguage("Close"), "Close");
     EXPECT_EQ(logged_, std::vector<std::string>{"Close"});
+}
+
+// The table the game ships, read by the engine's property-list loader as launch reads it: every
+// text it holds translates in every language without a miss.
+TEST_F(MultiLanguageTest, TheShippedTableTranslatesEveryTextInEveryLanguage) {
+    engine::FileUtils files(PLOVENHART_ASSETS);
+    auto loaded = engine::loadPropertyList(files, "Multilanguage.plist");
+    ASSERT_TRUE(loaded) << loaded.error();
+    ASSERT_TRUE(loaded.value().isMap());
+    towerPositions = loaded.value().asMap();
+    ASSERT_FALSE(towerPositions.empty());
+    for (int id = 0; id < 8; ++id) {
+        LanguageID = id;
+        for (const auto& [text, entries] : towerPositions) {
+            EXPECT_EQ(MultiLanguage(text), entries.asVector().at(static_cast<std::size_t>(id)).asString());
+        }
+    }
+    EXPECT_TRUE(logged_.empty()) << logged_.front();
+    LanguageID = 4;
+    EXPECT_EQ(MultiLanguage("Level "), "[L4] Level ");
 }
 
 class LanguageStoreTest : public ::testing::Test {

@@ -15,7 +15,7 @@ constexpr Point ParkedAtStart{1000000, 1000000};
 constexpr Point ParkedFar{10000, 100000};
 constexpr Point Parked{10000, 10000};
 
-// The pulse runs until the popup stops it; the count is what "without end" has always been.
+// In effect endless: the popup hides the hint long before the count runs out.
 constexpr std::uint32_t EndlessPulses = 4294967294u;
 
 }  // namespace

@@ -50,8 +50,7 @@ int PathFinder::NodeKeys::findOther(const Graph::Node& node) const {
 }
 
 int PathFinder::NodeKeys::insertOther(const Graph::Node& node) {
-    const auto [it, inserted] = others_.try_emplace(otherKeyOf(node), tileCount_ + static_cast<int>(others_.size()));
-    return it->second;
+    return others_.try_emplace(otherKeyOf(node), tileCount_ + static_cast<int>(others_.size())).first->second;
 }
 
 PathFinder::TraceStore::~TraceStore() {

@@ -95,9 +95,8 @@ public:
             return blocks_[static_cast<std::size_t>(handle) / kBlock][static_cast<std::size_t>(handle) % kBlock];
         }
 
-        static constexpr std::size_t kBlock = 512;
-
     private:
+        static constexpr std::size_t kBlock = 512;
         std::vector<std::unique_ptr<NodeTrace[]>> blocks_;
         std::size_t count_ = 0;
     };

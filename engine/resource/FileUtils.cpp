@@ -48,8 +48,12 @@ std::string FileUtils::resolveLocked(const std::string& name) const {
         std::string candidate = join(base, name);
         if (isFile(candidate)) return candidate;
     }
-    std::string candidate = join(assetRoot_, name);
-    return isFile(candidate) ? candidate : std::string();
+    // The pack keeps its sounds in a folder of their own; the game asks for bare names.
+    for (const char* folder : {"", "sounds"}) {
+        std::string candidate = join(join(assetRoot_, folder), name);
+        if (isFile(candidate)) return candidate;
+    }
+    return {};
 }
 
 std::string FileUtils::fullPath(const std::string& name) const {

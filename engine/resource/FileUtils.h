@@ -19,7 +19,7 @@ public:
     const std::string& assetRoot() const { return assetRoot_; }
 
     // An absolute name passes through; otherwise each search path in order, then the asset
-    // root. Empty when the file is found nowhere.
+    // root and its sounds folder. Empty when the file is found nowhere.
     std::string fullPath(const std::string& name) const;
     bool exists(const std::string& nameOrPath) const;
     std::optional<std::string> readFile(const std::string& name) const;

@@ -21,8 +21,6 @@ constexpr float FitY = 0.8333333f;
 class FxTest : public test::HarnessTest {
 protected:
     void SetUp() override {
-        // The game's sounds live in their own folder of the asset pack.
-        engine::Director::get().files().addSearchPath("sounds");
         scene_ = engine::Scene::create();
         engine::Director::get().runWithScene(scene_);
         h.step();

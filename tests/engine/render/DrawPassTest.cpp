@@ -153,16 +153,16 @@ private:
 };
 
 TEST_F(DrawPassTest, ASoundActionPlaysOnStartAndStopsAtItsEndOrWhenStoppedEarly) {
-    auto* natural = create<SoundAction>(0.35f, "tornado.mp3");
-    scene->run(natural);
+    RefPtr<SoundAction> natural = create<SoundAction>(0.35f, "tornado.mp3");
+    scene->run(natural.get());
     ASSERT_TRUE(h.audio().isEffectPlaying(natural->id()));
     h.step(20);  // 0.333 s
     EXPECT_TRUE(h.audio().isEffectPlaying(natural->id()));
     h.step();
     EXPECT_FALSE(h.audio().isEffectPlaying(natural->id()));
 
-    auto* early = create<SoundAction>(1.0f, "tornado.mp3");
-    scene->run(act::sequence(early, act::call([] {})));
+    RefPtr<SoundAction> early = create<SoundAction>(1.0f, "tornado.mp3");
+    scene->run(act::sequence(early.get(), act::call([] {})));
     h.step(3);
     ASSERT_TRUE(h.audio().isEffectPlaying(early->id()));
     scene->stopActions();

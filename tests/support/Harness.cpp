@@ -5,10 +5,12 @@
 #include <sstream>
 
 #include "engine/action/ActionManager.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/resource/TextureCache.h"
 #include "engine/store/SqliteStore.h"
 
 namespace test {
@@ -232,6 +234,13 @@ void Harness::goToBackground() {
 void Harness::comeToForeground() {
     lifecycle_.push_back("foreground");
     Director::get().enterForeground();
+}
+
+std::vector<std::string> Harness::missingAssets() const {
+    std::vector<std::string> missing = Director::get().textures().missingNames();
+    const auto& sounds = installed_.audio->missingFiles();
+    missing.insert(missing.end(), sounds.begin(), sounds.end());
+    return missing;
 }
 
 engine::SqliteStore& Harness::store() { return *installed_.store; }

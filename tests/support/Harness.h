@@ -83,6 +83,10 @@ public:
     // ---- what sounded ----
     engine::RecordingAudio& audio() { return *installed_.audio; }
 
+    // Pictures and sounds the game asked for that the asset pack does not hold (a typo in a
+    // name shows up here).
+    std::vector<std::string> missingAssets() const;
+
     // ---- randomness and the wall clock ----
     engine::RandomSource& random();
     void reseed(std::uint32_t seed);

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/action/Actions.h"
+#include "engine/audio/Audio.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -231,6 +233,16 @@ TEST(Application, HooksRunAndPlatformRequestsAreRecorded) {
     EXPECT_EQ(h.openedUrls()[0].url, "https://example.invalid/privacy");
     ASSERT_EQ(h.messageBoxes().size(), 1u);
     EXPECT_EQ(h.messageBoxes()[0].title, "");
+}
+
+TEST(Harness, ReportsAssetNamesThePackDoesNotHold) {
+    test::Harness h;
+    Sprite::create("Splash.png");
+    Director::get().audio().playEffect("tornado.mp3");
+    EXPECT_TRUE(h.missingAssets().empty());
+    Sprite::create("Splahs.png");
+    Director::get().audio().playEffect("tornadoo.mp3");
+    EXPECT_EQ(h.missingAssets(), (std::vector<std::string>{"Splahs.png", "tornadoo.mp3"}));
 }
 
 TEST(Harness, ResetsTheDirectorBetweenTests) {

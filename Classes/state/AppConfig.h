@@ -1,0 +1,6 @@
+#pragma once
+
+// Account values of the shipped app that the game itself needs.
+
+// The store game service's leaderboard of levels cleared.
+inline constexpr char LeaderboardIdSetting[] = "plovenhart.leaderboard.levels";

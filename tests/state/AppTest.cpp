@@ -61,7 +61,7 @@ protected:
 
     bool launch() { return Director::get().launch(); }
 
-    engine::RecordingAudio& audio() { return dynamic_cast<engine::RecordingAudio&>(Director::get().audio()); }
+    engine::RecordingAudio& audio() { return h.audio(); }
 
     bool platformAsked(const std::string& method) const {
         std::vector<bridge_test::PlatformCall> calls = platform_->calls();
@@ -173,6 +173,7 @@ TEST_F(AppTest, FirstStartWorkRunsAfterOneSecondAndTheTitleFollowsAtOnce) {
 
     h.step();
     EXPECT_EQ(h.drawnLabels("Title screen comes next").size(), 1u);
+    EXPECT_EQ(h.missingAssets(), std::vector<std::string>{});
 }
 
 struct SwitchCase {

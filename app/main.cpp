@@ -17,6 +17,7 @@
 
 #include "Classes/bridge/PlatformChannel.h"
 #include "Classes/state/GameApplication.h"
+#include "app/Demos.h"
 #include "engine/backend/headless/Headless.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
@@ -34,14 +35,18 @@ void requestStop(int) { stopRequested = true; }
 struct Options {
     // Frames to run; none for "until stopped".
     std::optional<long long> frames;
+    // A demo scene to show instead of the game.
+    std::optional<std::string> demo;
 };
 
 void usage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: plovenhart [--frames N | --seconds S]\n"
+                 "usage: plovenhart [--frames N | --seconds S] [--demo NAME]\n"
                  "  --frames N   run N frames of 1/60 s, then exit\n"
                  "  --seconds S  run S seconds of game time, then exit\n"
-                 "Without either it runs until interrupted. Progress is kept in %s\n",
+                 "  --demo NAME  show a demo scene instead of the game, one of:\n");
+    ListDemos(out);
+    std::fprintf(out, "Without --frames or --seconds it runs until interrupted. Progress is kept in %s\n",
                  engine::defaultStorePath().c_str());
 }
 
@@ -78,6 +83,10 @@ bool parse(int argc, char** argv, Options& options) {
                              argv[i]);
                 return false;
             }
+            continue;
+        }
+        if (arg == "--demo" && i + 1 < argc && !options.demo) {
+            options.demo = argv[++i];
             continue;
         }
         std::fprintf(stderr, "plovenhart: cannot use the argument \"%s\"\n", argv[i]);
@@ -122,7 +131,7 @@ int main(int argc, char** argv) {
 
     GameStartHook();
     int status = 0;
-    if (director.launch()) {
+    if (director.launch() && (!options.demo || StartDemo(*options.demo))) {
         long long frames = run(options);
         engine::Scene* scene = director.runningScene();
         std::printf("plovenhart: ran %lld frames (%.2f s of game time); showing %s\n", frames,

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Scenes that show one piece of the game on its own, for a look at it on the desktop:
+// `plovenhart --demo NAME` launches the game as usual and then shows the demo instead.
+
+// Replaces the running scene with the named demo, on a store of its own in memory. False, with
+// the known names written to stderr, when there is no demo of that name.
+bool StartDemo(const std::string& name);
+
+// One line per demo: its name and what it shows.
+void ListDemos(std::FILE* out);

@@ -97,12 +97,22 @@ TEST_F(CallTableTest, EachRequestMakesExactlyItsPlatformCall) {
     }
 }
 
+// The ids as the store knows them: a wrong letter here buys nothing, and a bought pack would
+// wait under a flag the shop never polls.
 TEST_F(CallTableTest, EveryPackNumberBuysItsOwnProductId) {
+    const char* const storeIds[] = {
+        "YEScom.vorstell.quillmere.1000c",  "YEScom.vorstell.quillmere.4000c",
+        "YEScom.vorstell.quillmere.10000c", "YEScom.vorstell.quillmere.25000c",
+        "YEScom.vorstell.quillmere.20d",    "YEScom.vorstell.quillmere.70d",
+        "YEScom.vorstell.quillmere.300d",   "YEScom.vorstell.quillmere.1000d",
+        "YEScom.vorstell.quillmere.30e",    "YEScom.vorstell.quillmere.90e",
+        "YEScom.vorstell.quillmere.180e",   "YEScom.vorstell.quillmere.2000e",
+    };
     for (int pack = 1; pack <= 12; ++pack) {
         platform().clear();
         demoClass::getInApp(pack);
         ASSERT_EQ(platform().calls().size(), 1u) << "pack " << pack;
-        EXPECT_EQ(std::get<std::string>(platform().calls()[0].args.at(0)), kProductIds[pack - 1])
+        EXPECT_EQ(std::get<std::string>(platform().calls()[0].args.at(0)), storeIds[pack - 1])
             << "pack " << pack;
     }
 }

@@ -155,6 +155,15 @@ TEST_F(CallbackTest, EachCallbackTakesEffectOnTheMainThreadOnly) {
              EXPECT_THAT(t.logLines(), ElementsAre("getMoreAppImgPath : a.png", "getMoreAppImgPath : b.png",
                                                    "getMoreAppImgPath : c.png"));
          }},
+        {"getMoreAppBtnImgPath logs each entry", none,
+         [] {
+             AndroidJNI::getMoreAppBtnImgPath({"d.png"}, {"e.png", "f.png"});
+         },
+         [](CallbackTest& t) {
+             EXPECT_THAT(t.logLines(),
+                         ElementsAre("getMoreAppBtnImgPath : d.png", "getMoreAppBtnImgPath : e.png",
+                                     "getMoreAppBtnImgPath : f.png"));
+         }},
         {"getMoreAppExtras logs each entry", none,
          [] {
              AndroidJNI::getMoreAppExtras({4, 9});

@@ -111,13 +111,26 @@ TEST_F(ScaleEffectTest, TheEndlessPulseRunsUntilStoppedByItsTagAndKeepsItsScale)
         EXPECT_NEAR(button->scaleX(), at.sx, 1e-3) << "at " << at.seconds << " s";
     }
     stepTo(30.75);
-    ASSERT_NE(button->actionByTag(ScaleInOutActionTag), nullptr);
-    button->stopByTag(ScaleInOutActionTag);
+    ASSERT_NE(button->actionByTag(5556), nullptr);
+    button->stopByTag(5556);
     const float reached = button->scaleX();
     EXPECT_GT(reached, Fit + 0.01f);
     EXPECT_LT(reached, Fit * 1.1f - 0.01f);
     h.advance(2);
     EXPECT_EQ(button->actionCount(), 0u);
+    EXPECT_FLOAT_EQ(button->scaleX(), reached);
+}
+
+TEST_F(ScaleEffectTest, TheSinglePulseStopsByTheSameTag) {
+    engine::Sprite* button = engine::Sprite::create("Ep_Close.png");
+    scene_->add(button);
+    ScaleInOutEffectOnce(button);
+    h.step(3);
+    ASSERT_NE(button->actionByTag(5556), nullptr);
+    button->stopByTag(5556);
+    EXPECT_EQ(button->actionCount(), 0u);
+    const float reached = button->scaleX();
+    h.advance(1);
     EXPECT_FLOAT_EQ(button->scaleX(), reached);
 }
 
@@ -174,8 +187,8 @@ TEST_F(WrongShakeTest, TheShakeRingsOnceAndStopsByItsTag) {
     ASSERT_EQ(audio.playsOf("wrong selection.mp3").size(), 2u);
     EXPECT_FALSE(audio.playsOf("wrong selection.mp3")[0].missing);
     EXPECT_EQ(audio.events().size(), 2u);
-    ASSERT_NE(item->actionByTag(WrongShakeActionTag), nullptr);
-    item->stopByTag(WrongShakeActionTag);
+    ASSERT_NE(item->actionByTag(555), nullptr);
+    item->stopByTag(555);
     EXPECT_EQ(item->actionCount(), 0u);
 }
 

@@ -50,6 +50,9 @@ TEST_F(KxActionsTest, TheSoundLastsAsLongAsItsAction) {
     const engine::AudioEvent play = eventsOf(Kind::PlayEffect)[0];
     EXPECT_EQ(play.file, "popup open_common.mp3");
     EXPECT_FALSE(play.loop);
+    EXPECT_FLOAT_EQ(play.pitch, 1);
+    EXPECT_FLOAT_EQ(play.pan, 0);
+    EXPECT_FLOAT_EQ(play.gain, 1);
     EXPECT_EQ(sound->getID(), play.id);
     EXPECT_TRUE(recorder().isEffectPlaying(play.id));
 

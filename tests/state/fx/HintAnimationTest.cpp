@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Classes/state/HintAnimation.h"
 #include "engine/render/Render.h"
@@ -94,6 +95,8 @@ TEST_F(HintAnimationTest, TheTapHandAppearsAfterItsDelayAndPulses) {
         EXPECT_NEAR(hand->scaleX(), Fit * 0.8f, 1e-3);
         stepTo(c.delay + 0.7);
         EXPECT_NEAR(hand->scaleX(), Fit, 1e-3);
+        stepTo(c.delay + 0.95);
+        EXPECT_NEAR(hand->scaleX(), Fit, 1e-3) << "the pulse rests 0.3 s before the next one";
         stepTo(c.delay + 1.0 + 0.3);
         EXPECT_NEAR(hand->scaleX(), Fit * 0.8f, 1e-3);
         h.advance(60);
@@ -136,17 +139,26 @@ TEST_F(HintAnimationTest, TheSlidingHandSlidesItsCountThenParks) {
     stepTo(1.48);
     EXPECT_LT(hand->position().distance(to), 10.0f);
 
-    int slides = 0;
+    // Each slide ends on its hidden moment of 0.2 s back at the start.
+    std::vector<double> hidden;
+    std::vector<double> shown;
     bool wasVisible = hand->isVisible();
     while (elapsed() < 5.0) {
         h.step();
         if (wasVisible && !hand->isVisible()) {
-            ++slides;
+            hidden.push_back(elapsed());
             EXPECT_EQ(hand->position(), from);
         }
+        if (!wasVisible && hand->isVisible()) shown.push_back(elapsed());
         wasVisible = hand->isVisible();
     }
-    EXPECT_EQ(slides, 2);
+    ASSERT_EQ(hidden.size(), 2u);
+    ASSERT_EQ(shown.size(), 2u);
+    const double slideEnds[] = {1.5, 2.7};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(hidden[i], slideEnds[i], 0.02) << "slide " << i;
+        EXPECT_NEAR(shown[i], slideEnds[i] + 0.2, 0.02) << "slide " << i;
+    }
     EXPECT_EQ(hand->position(), engine::Point(10000, 10000));
     EXPECT_EQ(hand->actionCount(), 0u);
 }

@@ -28,7 +28,7 @@ constexpr const char* CoinTrail = "CoinGenTail.plist";
 constexpr const char* TimerKey = "Timer";
 constexpr Point BillingComputerCoin{1084, 130};
 // Marks a star's fill while it runs, so a second star check in the same moment leaves it be.
-constexpr int StarFillActionTag = 2130;
+constexpr int StarFillActionTag = 7301;
 constexpr int PowerUpExtraTip = 1;
 constexpr int ServeCustomersCounter = 1;
 

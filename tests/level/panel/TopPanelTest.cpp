@@ -450,20 +450,27 @@ TEST_F(TopPanelTest, PraiseBonusFliesInAfterItsWordWithOneSoundEach) {
     EXPECT_EQ(coin->parent(), nullptr);
 }
 
-TEST_F(TopPanelTest, PraiseWordsByStyleAndTheRandomWordIsNeverCombo) {
+TEST_F(TopPanelTest, PraiseWordsAndColoursByStyleAndTheRandomWordIsNeverCombo) {
+    using engine::Color4B;
     struct Case {
         int style;
         std::uint32_t draw;
         const char* text;
+        Color4B color;
     };
-    for (Case c : {Case{1, 0, "Quick! +1"}, Case{2, 0, "Nice! +1"}, Case{3, 0, "Cool! +1"}, Case{4, 0, "Great! +1"},
-                   Case{5, 0, "Combo! +1"}, Case{6, 3, "Great! +1"}, Case{6, 4, "Quick! +1"},
-                   Case{6, 9, "Nice! +1"}}) {
+    for (Case c : {Case{1, 0, "Quick! +1", Color4B::GREEN}, Case{2, 0, "Nice! +1", {119, 209, 248, 255}},
+                   Case{3, 0, "Cool! +1", {240, 147, 63, 255}}, Case{4, 0, "Great! +1", {209, 203, 125, 255}},
+                   Case{5, 0, "Combo! +1", {147, 250, 43, 252}}, Case{6, 3, "Great! +1", Color4B::WHITE},
+                   Case{6, 4, "Quick! +1", Color4B::WHITE}, Case{6, 9, "Nice! +1", Color4B::WHITE},
+                   // A style the panel does not know speaks like style 6 instead of reading past the words.
+                   Case{0, 4, "Quick! +1", Color4B::WHITE}, Case{9, 3, "Great! +1", Color4B::WHITE}}) {
         SCOPED_TRACE(c.style);
         SCOPED_TRACE(c.draw);
         h.useScriptedRandom({c.draw});
         panel->AddAppriciationCoin(1, BilledAt, c.style);
-        EXPECT_EQ(labelsReading(c.text).size(), 1u);
+        std::vector<engine::Label*> words = labelsReading(c.text);
+        ASSERT_EQ(words.size(), 1u);
+        EXPECT_EQ(words[0]->textColor(), c.color);
         h.advance(3);
     }
 }

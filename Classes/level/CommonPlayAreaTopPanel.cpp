@@ -117,15 +117,15 @@ bool CommonPlayAreaTopPanel::init() {
     Background->setPosition(window.width / 2, window.height + static_cast<float>(IPAD_ADJUST));
     add(Background, 1);
 
-    CoinBox = addSprite(Background, "PA_TopPanel_CP_BG.png", {274, 29}, 2);
+    Sprite* coinBox = addSprite(Background, "PA_TopPanel_CP_BG.png", {274, 29}, 2);
     CoinBar = leftToRightBar("PA_TopPanel_CP_ProgressFill.png");
-    CoinBar->setPosition(centreOf(CoinBox));
-    CoinBox->add(CoinBar, 3);
-    CoinIcon = addSprite(CoinBox, "PA_TopPanel_CP_CoinUPCoin.png", {17, 16}, 4);
+    CoinBar->setPosition(centreOf(coinBox));
+    coinBox->add(CoinBar, 3);
+    CoinIcon = addSprite(coinBox, "PA_TopPanel_CP_CoinUPCoin.png", {17, 16}, 4);
     CoinLabel = panelLabel("0", 25, {0, 0.5f}, TextAlign::Left);
     CoinLabel->enableOutline(Color4B::BLACK, 1);
     CoinLabel->setPosition(39, 16);
-    CoinBox->add(CoinLabel, 10);
+    coinBox->add(CoinLabel, 10);
 
     const float starX[3] = {0.5f, 0.75f, 0.95f};
     Size bar = CoinBar->size();

@@ -110,7 +110,6 @@ private:
     std::array<std::string, 5> AppriciationWords{"Quick!", "Nice!", "Cool!", "Great!", "Combo!"};
 
     engine::Sprite* Background = nullptr;
-    engine::Sprite* CoinBox = nullptr;
     engine::ProgressTimer* CoinBar = nullptr;
     engine::Sprite* CoinIcon = nullptr;
     engine::Label* CoinLabel = nullptr;

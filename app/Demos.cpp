@@ -1,11 +1,16 @@
 #include "app/Demos.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "Classes/level/Character.h"
 #include "Classes/level/CommonPlayAreaTopPanel.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TileMap.h"
 #include "engine/store/SqliteStore.h"
 
 namespace {
@@ -39,6 +44,68 @@ engine::Scene* TopPanelDemo() {
     return scene;
 }
 
+// A floor on which each actor walks to and fro between two places, resting 1 s at each end.
+class ActorDemoFloor : public engine::Layer, public Character::Floor {
+public:
+    struct Walk {
+        engine::Point target[2];
+        engine::Point stand[2];
+        int at[2];
+    };
+
+    static ActorDemoFloor* create() { return engine::create<ActorDemoFloor>(); }
+
+    void addWalker(Character* actor, const Walk& walk) {
+        walks_.push_back({actor, walk, 0});
+        add(actor, 1);
+        actor->setPosition(walk.stand[0]);
+        actor->setLastWalkPOS(walk.target[0]);
+        sendOn(walks_.size() - 1);
+    }
+
+    // The next walk is asked for on a timer, never from inside the arrival itself.
+    void CharacterReachCallback(Character* actor) override {
+        for (std::size_t i = 0; i < walks_.size(); ++i) {
+            if (walks_[i].actor == actor) callOnce("walk" + std::to_string(i), 1.0f, [this, i](float) { sendOn(i); });
+        }
+    }
+    CommonPlayAreaTopPanel* getCommonTopPanel() override { return nullptr; }
+
+private:
+    struct Walker {
+        Character* actor;
+        Walk walk;
+        int next;
+    };
+
+    void sendOn(std::size_t i) {
+        Walker& w = walks_[i];
+        w.next = 1 - w.next;
+        w.actor->moveToward(w.walk.target[w.next], w.walk.stand[w.next], w.walk.at[w.next], 0);
+    }
+
+    std::vector<Walker> walks_;
+};
+
+// The salon floor's map with the stylist walking between her start and the jewellery chairs, and
+// a customer walking between the door and the first waiting chair.
+engine::Scene* ActorWalkDemo() {
+    engine::Scene* scene = engine::Scene::create();
+    ActorDemoFloor* floor = ActorDemoFloor::create();
+    scene->add(floor);
+    engine::Sprite* background = engine::Sprite::create("PlayArea_BG.png");
+    background->setPosition(568, 320);
+    floor->add(background, -1);
+    engine::TileMap* map = engine::TileMap::create("ShopTile.tmx");
+    floor->add(map, 0);
+    engine::TileMapLayer* layer = map->layer("Background");
+    Character* stylist = Character::createWithScene(map, layer, Character::StylistKind, {});
+    floor->addWalker(stylist, {{{1053, 75}, {109, 215}}, {{1053, 75}, {109, 215}}, {1, 4}});
+    Character* customer = Character::createWithScene(map, layer, 1, {4, 41});
+    floor->addWalker(customer, {{{1, 3}, {237, 16}}, {{1, 3}, {237, 23}}, {13, 2}});
+    return scene;
+}
+
 struct Demo {
     const char* name;
     const char* shows;
@@ -47,6 +114,7 @@ struct Demo {
 
 constexpr Demo Demos[] = {
     {"top-panel", "the in-level top panel on an empty floor, with two bills and a praise bonus", TopPanelDemo},
+    {"actor-walk", "the stylist and a customer walking to and fro on the salon floor's map", ActorWalkDemo},
 };
 
 }  // namespace

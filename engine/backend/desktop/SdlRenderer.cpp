@@ -200,6 +200,10 @@ void SdlRenderer::draw(const DrawCommand& command) {
         case DrawCommand::Kind::Progress:
             drawProgress(command);
             break;
+        case DrawCommand::Kind::Skeleton:
+            // No skeleton art ships: a body is its bounds box, named like a missing picture.
+            drawPicture(command);
+            break;
         default:
             // The floor's tile map lies under the floor picture and is never seen.
             break;

@@ -37,17 +37,20 @@ public:
 
     void draw(DrawList& list, const AffineTransform& world) const override;
 
-protected:
-    void onAttach() override;
-    void internalStep(float dt) override;
-
-private:
     struct Particle {
         Point position;  // world space when free, node space otherwise
         Point velocity;
         float life = 0, total = 0;
         float size = 0, sizeDelta = 0;
     };
+    // The live particles, for a backend that draws them.
+    const std::vector<Particle>& particles() const { return particles_; }
+
+protected:
+    void onAttach() override;
+    void internalStep(float dt) override;
+
+private:
     float spread(double base, double variance);
     void emitOne();
 

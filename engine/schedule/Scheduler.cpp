@@ -86,7 +86,8 @@ void Scheduler::stopUpdate(Node* node, bool internal) {
     for (auto& update : updates_) {
         if (update->node == node && update->internal == internal) update->dead = true;
     }
-    if (!updating_) compact();
+    // While timers fire, the frame's list of due calls still points at cancelled ones.
+    if (!firing_ && !updating_) compact();
 }
 
 bool Scheduler::hasUpdate(const Node* node) const {

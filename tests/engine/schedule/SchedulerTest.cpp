@@ -78,6 +78,25 @@ TEST_F(Scheduling, ACallbackCanCancelItselfAndCallsDueLaterInTheFrame) {
     EXPECT_EQ(other, 0);
 }
 
+// A call that cancels a call due later in the same frame and then stops the node's update
+// (the floor's end check does both) must leave the frame's other due calls untouched: the
+// cancelled one stays silent and a call scheduled meanwhile waits for its own time.
+TEST_F(Scheduling, StoppingTheUpdateInsideACallKeepsTheFramesOtherCallsIntact) {
+    node->startUpdate();
+    int cancelledCalls = 0;
+    std::vector<std::uint64_t> laterFrames;
+    node->callRepeating("check", 0.1f, [&](float) {
+        if (node->hasCall("later")) return;
+        node->cancelCall("spawn");
+        node->stopUpdate();
+        node->callOnce("later", 1.0f, [&](float) { laterFrames.push_back(h.frame()); });
+    });
+    node->callRepeating("spawn", 0.1f, [&](float) { ++cancelledCalls; });
+    h.advance(2.0);
+    EXPECT_EQ(cancelledCalls, 0);
+    EXPECT_EQ(laterFrames, std::vector<std::uint64_t>{66});
+}
+
 TEST_F(Scheduling, CancelAllStopsCallsAndUpdateButLeavesActions) {
     int calls = 0;
     node->callRepeating("a", 0.1f, [&](float) { ++calls; });

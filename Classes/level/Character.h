@@ -76,7 +76,6 @@ public:
     // A walk is in progress while route steps remain and the floor has not cancelled it.
     bool isWalking() const { return !WalkPath.empty() && WalkCancelled == 0; }
     double getWalkStepTime() const { return WalkStepTime; }
-    const std::vector<Graph::Connection>& getWalkPath() const { return WalkPath; }
 
     void setCharacterAT(int at) { CharacterAT = at; }
     int getCharacterAT() const { return CharacterAT; }
@@ -179,8 +178,6 @@ public:
     engine::Layer* getHeadLayer() const { return HeadLayer; }
     engine::Sprite* getFrontHolder() const { return FrontHolder; }
     engine::Sprite* getSideHolder() const { return SideHolder; }
-    engine::Sprite* getFrontCoin() const { return FrontCoin; }
-    engine::Sprite* getSideCoin() const { return SideCoin; }
     engine::Sprite* getFrontTop() const { return FrontTop; }
     engine::Sprite* getSideTop() const { return SideTop; }
     engine::ProgressTimer* getFrontBar() const { return FrontBar; }
@@ -227,7 +224,6 @@ private:
     void revealWish();
 
     engine::RefPtr<engine::TileMap> Map;
-    engine::RefPtr<engine::TileMapLayer> MapLayer;
     std::unique_ptr<FloorTiles> tiles_;
 
     int WhichCharacter = 0;

@@ -105,6 +105,47 @@ TEST_F(CharacterWalkTest, StepTimeDecidesTheFramesOfAWalk) {
     SetPowerUP(0, false);
 }
 
+// Walks the floor sends actors on, over the salon's own map.
+TEST_F(CharacterWalkTest, WalksBetweenTheFloorsPlacesOnTheSalonMap) {
+    engine::TileMap* salon = engine::TileMap::create("ShopTile.tmx");
+    ASSERT_EQ(salon->mapSizeInTiles(), (engine::Size{142, 80}));
+    floor_->add(salon, 0);
+    struct Case {
+        const char* what;
+        int kind;
+        Point from;
+        Point target;
+        Point final;
+        int at;
+    };
+    const Case cases[] = {
+        {"customer from the door to waiting chair 0", 1, {1, 3}, {237, 16}, {237, 23}, 2},
+        {"customer from the cash counter out of the shop", 1, {1058, 154}, {1135, 155}, {1190, 155}, 14},
+        {"stylist from her start to the jewellery chair", 11, {1053, 75}, {109, 215}, {109, 215}, 4},
+        {"stylist from the nail chair to tool 15", 11, {1053, 412}, {397, 409}, {397, 409}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        floor_->arrivals.clear();
+        Character* actor = Character::createWithScene(salon, salon->layer("Background"), c.kind, {});
+        floor_->add(actor, 1);
+        actor->setPosition(c.from);
+        actor->setLastWalkPOS(c.from);
+        int steps = 0;
+        ASSERT_EQ(actor->tiles().findPath(actor->tileCoordForPosition(c.from), actor->tileCoordForPosition(c.target),
+                                          [&steps](const Graph::Connection&) { ++steps; }),
+                  0);
+        const std::uint64_t started = h.frame();
+        actor->moveToward(c.target, c.final, c.at, 0);
+        ASSERT_TRUE(h.runUntil([&] { return !floor_->arrivals.empty(); }, 600));
+        EXPECT_EQ(h.frame() - started,
+                  static_cast<std::uint64_t>(std::ceil((steps - 1) * actor->getWalkStepTime() * 60 - 1e-6)));
+        EXPECT_EQ(actor->position(), c.final);
+        EXPECT_EQ(actor->getCharacterAT(), c.at);
+        actor->detach();
+    }
+}
+
 // Walks that end before moveToward returns, and walks that never start.
 TEST_F(CharacterWalkTest, WalksWithoutStepsReportAtOnceOrNotAtAll) {
     struct Case {

@@ -1,6 +1,7 @@
 #include "engine/action/ActionManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/action/Action.h"
 #include "engine/base/Log.h"
@@ -81,14 +82,33 @@ std::size_t ActionManager::count(const Node* node) const {
 
 void ActionManager::nodeAttached(Node* node) {
     Nanos at = moment();
+    std::vector<ActionEntry*> begun;
     for (ActionEntry* entry : std::vector<ActionEntry*>(node->actionEntries_)) {
         if (entry->state != ActionEntry::State::Held) continue;
         entry->state = ActionEntry::State::Running;
         entry->start = at;
         entry->pausedAt = at;
+        begun.push_back(entry);
         RefPtr<Action> keep = entry->action;
         keep->begin(node, 0);
     }
+    if (stepping_ && !begun.empty()) moveToBack(std::move(begun));
+}
+
+void ActionManager::moveToBack(std::vector<ActionEntry*> moved) {
+    // Entries begun by a callback of the step start at its moment, like newly run ones, so they
+    // join the later passes of this frame. The slots they leave hold stopped stand-ins, since the
+    // pass in progress walks the list by index.
+    std::sort(moved.begin(), moved.end());
+    std::vector<std::unique_ptr<ActionEntry>> tail;
+    for (auto& slot : entries_) {
+        if (!std::binary_search(moved.begin(), moved.end(), slot.get())) continue;
+        auto standIn = std::make_unique<ActionEntry>();
+        standIn->state = ActionEntry::State::Stopped;
+        tail.push_back(std::exchange(slot, std::move(standIn)));
+    }
+    for (auto& entry : tail) entries_.push_back(std::move(entry));
+    dirty_ = true;
 }
 
 void ActionManager::nodePaused(Node* node) {

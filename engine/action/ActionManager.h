@@ -64,6 +64,7 @@ public:
 private:
     void compact();
     void finish(ActionEntry& entry, ActionEntry::State state);
+    void moveToBack(std::vector<ActionEntry*> moved);
 
     std::vector<std::unique_ptr<ActionEntry>> entries_;
     bool stepping_ = false;

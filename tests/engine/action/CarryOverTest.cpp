@@ -69,6 +69,36 @@ TEST_F(ActionTimingTest, ZeroLengthSelfRestartsStopAtSixtyFourPassesAndGoOnNextF
     EXPECT_EQ(passes, 2 * ActionManager::kMaxPasses);
 }
 
+struct EntryCase {
+    const char* what;
+    std::function<IntervalAction*(std::function<void()> mark)> timeline;
+    std::uint64_t frame;
+    friend void PrintTo(const EntryCase& c, std::ostream* out) { *out << c.what; }
+};
+
+class HeldUntilEntry : public ActionTimingTest, public ::testing::WithParamInterface<EntryCase> {};
+
+// A popup starts its timeline before it is added; when a call of the action step adds it, the
+// timeline starts at that call's moment and is stepped in the same frame by the time left.
+TEST_P(HeldUntilEntry, ATimelineHeldBeforeEntryStartsAtTheMomentOfTheAdd) {
+    const EntryCase c = GetParam();
+    RefPtr<Node> popup = Node::create();
+    std::uint64_t marked = 0;
+    popup->run(c.timeline([&] { marked = h.frame(); }));
+    node->run(act::sequence(act::wait(0.05f), act::call([&] { scene->add(popup.get()); })));
+    h.step(10);
+    EXPECT_EQ(marked, c.frame) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Timelines, HeldUntilEntry,
+    ::testing::Values(
+        EntryCase{"a call at the head", [](std::function<void()> mark) { return act::call(mark); }, 3},
+        EntryCase{"a call after a zero wait",
+                  [](std::function<void()> mark) { return act::sequence(act::wait(0), act::call(mark)); }, 3},
+        EntryCase{"a call after 0.01 s, past the frame",
+                  [](std::function<void()> mark) { return act::sequence(act::wait(0.01f), act::call(mark)); }, 4}));
+
 struct TimeBaseCase {
     const char* what;
     float seconds;

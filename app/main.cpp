@@ -1,5 +1,5 @@
-// The desktop game. For now it runs on the headless backend: the frame loop, the game and its
-// save file are real, nothing is drawn on screen and nothing sounds.
+// The desktop game, in its window (or, with --headless, on the headless backend: the frame loop,
+// the game and its save file are real, nothing is drawn on screen and nothing sounds).
 
 #include <atomic>
 #include <charconv>
@@ -18,6 +18,7 @@
 #include "Classes/bridge/PlatformChannel.h"
 #include "Classes/state/GameApplication.h"
 #include "app/Demos.h"
+#include "engine/backend/desktop/Desktop.h"
 #include "engine/backend/headless/Headless.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
@@ -37,13 +38,19 @@ struct Options {
     std::optional<long long> frames;
     // A demo scene to show instead of the game.
     std::optional<std::string> demo;
+    bool headless = false;
+    // Where to save a picture of the window after the run (off-screen runs).
+    std::optional<std::string> screenshot;
 };
 
 void usage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: plovenhart [--frames N | --seconds S] [--demo NAME]\n"
+                 "usage: plovenhart [--frames N | --seconds S] [--demo NAME] [--headless | --screenshot PATH]\n"
                  "  --frames N   run N frames of 1/60 s, then exit\n"
                  "  --seconds S  run S seconds of game time, then exit\n"
+                 "  --headless   run without a window: nothing is drawn and nothing sounds\n"
+                 "  --screenshot PATH  run S seconds (3 when not given) as fast as it can, save the window\n"
+                 "               as a PNG at PATH and exit\n"
                  "  --demo NAME  show a demo scene instead of the game, one of:\n");
     ListDemos(out);
     std::fprintf(out, "Without --frames or --seconds it runs until interrupted. Progress is kept in %s\n",
@@ -85,6 +92,14 @@ bool parse(int argc, char** argv, Options& options) {
             }
             continue;
         }
+        if (arg == "--headless" && !options.screenshot) {
+            options.headless = true;
+            continue;
+        }
+        if (arg == "--screenshot" && i + 1 < argc && !options.screenshot && !options.headless) {
+            options.screenshot = argv[++i];
+            continue;
+        }
         if (arg == "--demo" && i + 1 < argc && !options.demo) {
             options.demo = argv[++i];
             continue;
@@ -118,11 +133,15 @@ int main(int argc, char** argv) {
         usage(stderr);
         return 2;
     }
-    std::signal(SIGINT, requestStop);
-    std::signal(SIGTERM, requestStop);
-
     engine::Director& director = engine::Director::get();
-    engine::headless::install(PLOVENHART_ASSETS);
+    if (options.headless) {
+        std::signal(SIGINT, requestStop);
+        std::signal(SIGTERM, requestStop);
+        engine::headless::install(PLOVENHART_ASSETS);
+    } else {
+        // The window turns an interrupt into closing the window.
+        director.setAssetRoot(PLOVENHART_ASSETS);
+    }
     director.setStore(std::make_unique<engine::SqliteStore>(engine::defaultStorePath()));
     std::random_device entropy;
     director.setRandom(std::make_unique<engine::SeededRandom>(entropy()));
@@ -131,7 +150,12 @@ int main(int argc, char** argv) {
 
     GameStartHook();
     int status = 0;
-    if (director.launch() && (!options.demo || StartDemo(*options.demo))) {
+    if (!options.headless) {
+        engine::DesktopRun run;
+        run.screenshotPath = options.screenshot.value_or("");
+        run.frames = static_cast<std::uint64_t>(options.frames.value_or(options.screenshot ? 180 : 0));
+        status = engine::runDesktop(run, [&] { return director.launch() && (!options.demo || StartDemo(*options.demo)); });
+    } else if (director.launch() && (!options.demo || StartDemo(*options.demo))) {
         long long frames = run(options);
         engine::Scene* scene = director.runningScene();
         std::printf("plovenhart: ran %lld frames (%.2f s of game time); showing %s\n", frames,

@@ -3,11 +3,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/backend/desktop/DesktopPlatform.h"
+#include "engine/backend/desktop/SdlPlatform.h"
 #include "engine/backend/desktop/SdlAudio.h"
 #include "engine/backend/desktop/SdlRenderer.h"
 #include "engine/base/Log.h"
@@ -95,7 +94,7 @@ void DesktopBackend::install() {
     });
 
     SDL_Window* window = window_;
-    auto platform = std::make_unique<DesktopPlatform>(window, [window](const std::string& name) {
+    auto platform = std::make_unique<SdlPlatform>(window, [window](const std::string& name) {
         SDL_SetWindowTitle(window, name.c_str());
         SDL_ShowWindow(window);
     });
@@ -237,7 +236,7 @@ int runDesktop(const DesktopRun& run, const std::function<bool()>& start) {
         log("the game did not start");
         code = 1;
     }
-    std::uint64_t frames = run.seconds > 0 ? static_cast<std::uint64_t>(std::ceil(run.seconds * 60 - 1e-9)) : 0;
+    const std::uint64_t frames = run.frames;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 deadline = SDL_GetPerformanceCounter();
     for (std::uint64_t frame = 1; code == 0; ++frame) {

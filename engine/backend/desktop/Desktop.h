@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace engine {
 
-class DesktopPlatform;
+class SdlPlatform;
 class SdlAudio;
 class SdlRenderer;
 
@@ -39,7 +40,7 @@ public:
 
     SDL_Window* window() const { return window_; }
     SdlRenderer* renderer() const { return renderer_; }
-    DesktopPlatform* platform() const { return platform_; }
+    SdlPlatform* platform() const { return platform_; }
     SdlAudio* audio() const { return audio_; }
 
 private:
@@ -54,17 +55,17 @@ private:
     std::unique_ptr<FontTable> fonts_;
     SdlRenderer* renderer_ = nullptr;     // owned by the director while installed
     SdlAudio* audio_ = nullptr;            // likewise
-    DesktopPlatform* platform_ = nullptr;  // likewise
+    SdlPlatform* platform_ = nullptr;  // likewise
     bool touching_ = false;
     bool inBackground_ = false;
     bool closed_ = false;
 };
 
-// How the desktop game runs: until the window closes, or for a number of seconds of game time
+// How the desktop game runs: until the window closes, or for a number of frames (of game time)
 // after which, when a path is given, the last frame is saved there as a PNG.
 struct DesktopRun {
     std::string screenshotPath;
-    double seconds = 0;
+    std::uint64_t frames = 0;
 };
 
 // Exit code when there is no display to open the window on.

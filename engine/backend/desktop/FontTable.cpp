@@ -47,6 +47,8 @@ std::string FontTable::resolve(const std::string& name) const {
     }
     auto standIn = standIns_.find(name);
     if (standIn != standIns_.end()) return standIn->second;
+    // A label made without naming a font uses the default one.
+    if (name.empty()) return defaultFile_;
     if (unknown_.insert(name).second)
         log("fonts: no font \"%s\"; using \"%s\"", name.c_str(), defaultFile_.c_str());
     return defaultFile_;

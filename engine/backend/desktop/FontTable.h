@@ -9,7 +9,7 @@ namespace engine {
 // The game names its fonts by file ("Montserrat-Bold.otf") or by system name ("Arial Rounded
 // MT Bold"). A file of that name in the asset pack's fonts folder is used when it is there;
 // otherwise the table of stand-ins (assets/fonts.tsv: "name<TAB>file") gives the file, and any
-// other name gets the default stand-in with one log line per name.
+// other name gets the default stand-in with one log line per name (no name: the default, silently).
 class FontTable {
 public:
     FontTable(std::string fontsDir, std::string defaultFile);

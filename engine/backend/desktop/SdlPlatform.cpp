@@ -1,4 +1,4 @@
-#include "engine/backend/desktop/DesktopPlatform.h"
+#include "engine/backend/desktop/SdlPlatform.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,10 +10,10 @@
 
 namespace engine {
 
-DesktopPlatform::DesktopPlatform(SDL_Window* window, std::function<void(const std::string&)> viewCreated)
+SdlPlatform::SdlPlatform(SDL_Window* window, std::function<void(const std::string&)> viewCreated)
     : window_(window), viewCreated_(std::move(viewCreated)) {}
 
-bool DesktopPlatform::isWebAddress(const std::string& url) {
+bool SdlPlatform::isWebAddress(const std::string& url) {
     auto startsWith = [&url](const char* prefix) { return url.rfind(prefix, 0) == 0; };
     if (!startsWith("https://") && !startsWith("http://")) return false;
     for (unsigned char c : url) {
@@ -22,7 +22,7 @@ bool DesktopPlatform::isWebAddress(const std::string& url) {
     return true;
 }
 
-void DesktopPlatform::openUrl(const std::string& url) {
+void SdlPlatform::openUrl(const std::string& url) {
     if (!isWebAddress(url)) {
         log("platform: not opening \"%s\": not a web address", url.c_str());
         return;
@@ -30,19 +30,19 @@ void DesktopPlatform::openUrl(const std::string& url) {
     if (!launchDetached("xdg-open", {url})) log("platform: cannot start the browser for %s", url.c_str());
 }
 
-void DesktopPlatform::messageBox(const std::string& text, const std::string& title) {
+void SdlPlatform::messageBox(const std::string& text, const std::string& title) {
     if (!interactive_ || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window_) != 0)
         log("message box \"%s\": %s", title.c_str(), text.c_str());
 }
 
-Size DesktopPlatform::frameSize() const {
+Size SdlPlatform::frameSize() const {
     int width = 0, height = 0;
     if (window_) SDL_GetWindowSize(window_, &width, &height);
     if (width <= 0 || height <= 0) return {1136, 640};
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 
-void DesktopPlatform::viewCreated(const std::string& name) {
+void SdlPlatform::viewCreated(const std::string& name) {
     if (viewCreated_) viewCreated_(name);
 }
 

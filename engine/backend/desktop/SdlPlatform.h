@@ -12,10 +12,10 @@ namespace engine {
 
 // The desktop's window-system services: web addresses open in the system browser, message
 // boxes are SDL's simple boxes, and the frame is the window's drawing area.
-class DesktopPlatform final : public Platform {
+class SdlPlatform final : public Platform {
 public:
     // `viewCreated` is told the view's name (the window title).
-    DesktopPlatform(SDL_Window* window, std::function<void(const std::string&)> viewCreated);
+    SdlPlatform(SDL_Window* window, std::function<void(const std::string&)> viewCreated);
 
     void openUrl(const std::string& url) override;
     void messageBox(const std::string& text, const std::string& title) override;

@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ParticleSystem.h"
 
 namespace engine {
 
@@ -111,6 +112,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [name, cached] : pictures_) SDL_DestroyTexture(cached.texture);
     for (auto& [key, cached] : labels_) SDL_DestroyTexture(cached.texture);
     dropTargets();
+    if (dot_) SDL_DestroyTexture(dot_);
 }
 
 SDL_FPoint SdlRenderer::toPixel(Point design) const {
@@ -200,9 +202,11 @@ void SdlRenderer::draw(const DrawCommand& command) {
         case DrawCommand::Kind::Progress:
             drawProgress(command);
             break;
+        case DrawCommand::Kind::Particles:
+            drawParticles(command);
+            break;
         case DrawCommand::Kind::Skeleton:
-            // No skeleton art ships: a body is its bounds box, named like a missing picture.
-            drawPicture(command);
+            drawSkeleton(command);
             break;
         default:
             // The floor's tile map lies under the floor picture and is never seen.
@@ -467,6 +471,115 @@ void SdlRenderer::drawRadial(const DrawCommand& command, SDL_Texture* texture, f
     for (int i = 1; i + 1 < static_cast<int>(vertices.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
     SDL_RenderGeometry(sdl_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));
+}
+
+SDL_Texture* SdlRenderer::dot() {
+    if (dot_) return dot_;
+    constexpr int kSide = 32;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            float d = std::hypot(x + 0.5f - kSide / 2.0f, y + 0.5f - kSide / 2.0f) / (kSide / 2.0f);
+            float alpha = std::clamp(1 - d, 0.0f, 1.0f);
+            std::uint8_t* p = pixels + static_cast<std::size_t>(y) * surface->pitch + x * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(std::lround(std::sqrt(alpha) * 255));
+        }
+    }
+    dot_ = SDL_CreateTextureFromSurface(sdl_, surface);
+    SDL_FreeSurface(surface);
+    if (dot_) SDL_SetTextureBlendMode(dot_, SDL_BLENDMODE_BLEND);
+    return dot_;
+}
+
+void SdlRenderer::drawParticles(const DrawCommand& command) {
+    // Each live particle of the simulation is a soft dot of its size, in a colour running from
+    // the start colour to the finish colour over its life.
+    const auto* system = dynamic_cast<const ParticleSystem*>(command.source.node);
+    if (!system || system->particles().empty()) return;
+    SDL_Texture* texture = dot();
+    if (!texture) return;
+    const ParticleDefinition& def = system->definition();
+    bool free = system->positioning() == ParticleSystem::Positioning::Free;
+    AffineTransform world = free ? AffineTransform::identity() : system->toWorldTransform();
+    float sx = static_cast<float>(outW_) / kDesignW, sy = static_cast<float>(outH_) / kDesignH;
+    float fade = command.opacity / 255.0f;
+
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    vertices.reserve(system->particles().size() * 4);
+    indices.reserve(system->particles().size() * 6);
+    for (const ParticleSystem::Particle& particle : system->particles()) {
+        float t = particle.total > 0 ? std::clamp(1 - particle.life / particle.total, 0.0f, 1.0f) : 1;
+        auto mix = [t](float from, float to) {
+            return static_cast<Uint8>(std::lround(std::clamp(from + (to - from) * t, 0.0f, 1.0f) * 255));
+        };
+        SDL_Color color{mix(def.startColor.r, def.finishColor.r), mix(def.startColor.g, def.finishColor.g),
+                        mix(def.startColor.b, def.finishColor.b),
+                        static_cast<Uint8>(std::lround(mix(def.startColor.a, def.finishColor.a) * fade))};
+        color.r = static_cast<Uint8>(color.r * command.tint.r / 255);
+        color.g = static_cast<Uint8>(color.g * command.tint.g / 255);
+        color.b = static_cast<Uint8>(color.b * command.tint.b / 255);
+        SDL_FPoint centre = toPixel(world.apply(particle.position));
+        float half = std::max(1.0f, particle.size / 2);
+        float hx = half * sx, hy = half * sy;
+        int base = static_cast<int>(vertices.size());
+        vertices.push_back({{centre.x - hx, centre.y + hy}, color, {0, 1}});
+        vertices.push_back({{centre.x + hx, centre.y + hy}, color, {1, 1}});
+        vertices.push_back({{centre.x + hx, centre.y - hy}, color, {1, 0}});
+        vertices.push_back({{centre.x - hx, centre.y - hy}, color, {0, 0}});
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    SDL_RenderGeometry(sdl_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlRenderer::drawSkeleton(const DrawCommand& command) {
+    // Our skeletons have no art: the figure is its bounding box in the file's own colour, with
+    // the animation playing on it written underneath.
+    Size box = command.source.node ? command.source.node->size() : Size{};
+    if (!(box.width > 0 && box.height > 0)) return;
+    std::string key = "skeleton\x1f" + command.picture;
+    auto found = pictures_.find(key);
+    if (found == pictures_.end()) {
+        Cached cached;
+        cached.texture = placeholder(command.picture, box, cached.width, cached.height);
+        if (!cached.texture) return;
+        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        found = pictures_.emplace(key, cached).first;
+    }
+    found->second.lastFrame = frame_;
+    drawQuad(found->second.texture, command.corners, 0, 0, 1, 1,
+             modulate(command.tint, static_cast<std::uint8_t>(command.opacity * 0.85f)));
+
+    std::string animation = command.text.substr(0, command.text.find('|'));
+    if (animation.empty() && command.text.find('|') != std::string::npos)
+        animation = command.text.substr(command.text.find('|') + 1);
+    if (animation.empty()) return;
+    constexpr float kLine = 16;
+    constexpr float kWidest = 160;
+    Point up = command.corners[3] - command.corners[0];
+    Point across = command.corners[1] - command.corners[0];
+    float height = up.length();
+    if (!(height > 0)) return;
+    Point below = up * (kLine / height);
+    // The caption may be wider than a narrow figure; it stays centred under it.
+    float width = std::max(box.width, kWidest);
+    Point widen = across * ((width - box.width) / 2 / box.width);
+    Point left = command.corners[0] - widen, right = command.corners[1] + widen;
+    DrawCommand caption;
+    caption.kind = DrawCommand::Kind::Label;
+    caption.text = animation;
+    caption.fontSize = 12;
+    caption.textColor = {255, 255, 255, 255};
+    caption.outlineColor = {0, 0, 0, 255};
+    caption.outlineWidth = 1;
+    caption.box = {width, kLine};
+    caption.opacity = command.opacity;
+    caption.corners = {left - below, right - below, right, left};
+    drawLabel(caption);
 }
 
 SDL_Texture* SdlRenderer::makeTarget() const {

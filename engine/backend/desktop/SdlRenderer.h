@@ -90,6 +90,9 @@ private:
     void drawLabel(const DrawCommand& command);
     void drawProgress(const DrawCommand& command);
     void drawRadial(const DrawCommand& command, SDL_Texture* texture, float fraction, SDL_Color color);
+    void drawParticles(const DrawCommand& command);
+    void drawSkeleton(const DrawCommand& command);
+    SDL_Texture* dot();
     void pushClip(const DrawCommand& command);
     void popClip();
     void finishTransition(const DrawCommand& command);
@@ -112,6 +115,7 @@ private:
     std::unordered_map<std::string, Cached> labels_;
     std::vector<SDL_Texture*> layers_;  // screen-sized targets for inverted clips, by depth
     SDL_Texture* incoming_ = nullptr;   // the arriving scene during a transition
+    SDL_Texture* dot_ = nullptr;        // one soft round particle, tinted per particle
 
     int outW_ = 0, outH_ = 0;
     std::uint64_t frame_ = 0;

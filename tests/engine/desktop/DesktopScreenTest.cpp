@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "engine/backend/desktop/Desktop.h"
-#include "engine/backend/desktop/DesktopPlatform.h"
+#include "engine/backend/desktop/SdlPlatform.h"
 #include "engine/backend/desktop/SdlRenderer.h"
 #include "engine/director/Director.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/SkeletonNode.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -297,6 +299,56 @@ TEST_F(DesktopScreen, ALabelIsRenderedOnceWhileItDoesNotChange) {
     EXPECT_EQ(backend_->renderer()->labelRenders(), renders + 1);
 }
 
+TEST_F(DesktopScreen, ParticlesAreDrawnWhereTheSimulationPutsThem) {
+    // Still particles (no speed, no spread) pile up on their emitter; falling ones leave it.
+    engine::ParticleDefinition still;
+    still.maxParticles = 40;
+    still.lifespan = 10;
+    still.emissionRate = 600;
+    still.startSize = still.finishSize = 24;
+    still.startColor = still.finishColor = {1, 0, 0, 1};
+    engine::ParticleDefinition falling = still;
+    falling.gravity = {0, -6000};
+    falling.startColor = falling.finishColor = {0, 1, 0, 1};
+
+    engine::ParticleSystem* red = engine::ParticleSystem::create(still);
+    red->setPosition(300, 320);
+    scene_->add(red);
+    engine::ParticleSystem* green = engine::ParticleSystem::create(falling);
+    green->setPosition(800, 500);
+    scene_->add(green);
+    Director& director = Director::get();
+    for (int i = 0; i < 20; ++i) director.stepFrame();
+    Image image = frame();
+
+    EXPECT_TRUE(near(image.at(300, 320), {255, 0, 0, 255})) << describe(image.at(300, 320));
+    EXPECT_TRUE(dark(image.at(340, 320))) << "a still particle strayed from its emitter";
+    ASSERT_FALSE(green->particles().empty());
+    int lowest = 0;
+    for (const auto& particle : green->particles()) lowest = std::max(lowest, 640 - static_cast<int>(particle.position.y));
+    EXPECT_GT(lowest, 200) << "the falling particles did not fall";
+    EXPECT_GT(image.at(800, std::min(lowest, 639)).g, 100) << "no particle drawn where the lowest one is";
+}
+
+TEST_F(DesktopScreen, ASkeletonIsItsBoxWithItsAnimationWrittenUnder) {
+    engine::SkeletonNode* figure = engine::SkeletonNode::create("Test Figure");
+    ASSERT_NE(figure, nullptr);
+    figure->setAnchor({0.5f, 0});  // feet at the anchor, as the actors stand
+    figure->setPosition(568, 200);  // the box spans x 528..608, y 200..340
+    figure->setAnimation(0, "Walk", true);
+    scene_->add(figure);
+    Image image = frame();
+
+    EXPECT_FALSE(dark(image.at(568, 640 - 270))) << "the figure's box is not drawn";
+    EXPECT_FALSE(dark(image.at(531, 640 - 270))) << "the figure is narrower than its box";
+    EXPECT_TRUE(dark(image.at(520, 640 - 270))) << "the figure is wider than its box";
+    int caption = 0;
+    for (int x = 540; x < 600; ++x) {
+        for (int y = 640 - 198; y < 640 - 186; ++y) caption += image.at(x, y).r > 200 ? 1 : 0;
+    }
+    EXPECT_GT(caption, 10) << "no animation name under the figure";
+}
+
 struct Pointer {
     int windowW, windowH;
     int pixelX, pixelY;
@@ -447,7 +499,7 @@ TEST(DesktopRun, ScreenshotRunSavesWhatIsShownAndClosesTheStore) {
     director.setAssetRoot(kFixtures);
     director.setStore(std::make_unique<engine::SqliteStore>(storeFile.string()));
     int frames = 0;
-    int code = engine::runDesktop({shot.string(), 0.5}, [&] {
+    int code = engine::runDesktop({shot.string(), 30}, [&] {
         director.createView("Plovenhart");
         engine::Scene* scene = engine::Scene::create();
         engine::Sprite* red = engine::Sprite::create("Red.png");
@@ -463,7 +515,7 @@ TEST(DesktopRun, ScreenshotRunSavesWhatIsShownAndClosesTheStore) {
     if (code == engine::kNoDisplayExit) GTEST_SKIP() << "xvfb-run is not installed and no display is open";
 #endif
     ASSERT_EQ(code, 0);
-    EXPECT_EQ(frames, 30) << "half a second of game time is 30 fixed frames";
+    EXPECT_EQ(frames, 30) << "a run of 30 frames steps the game 30 times";
 
     SDL_Surface* loaded = IMG_Load(shot.c_str());
     ASSERT_NE(loaded, nullptr) << "no screenshot at " << shot;
@@ -481,7 +533,7 @@ TEST(DesktopRun, ScreenshotRunSavesWhatIsShownAndClosesTheStore) {
     fs::remove_all(folder);
 }
 
-TEST(DesktopPlatformTest, OnlyWebAddressesGoToTheBrowser) {
+TEST(SdlPlatformTest, OnlyWebAddressesGoToTheBrowser) {
     struct Case {
         const char* url;
         bool opened;
@@ -496,10 +548,10 @@ TEST(DesktopPlatformTest, OnlyWebAddressesGoToTheBrowser) {
         {"", false},
         {"javascript:alert(1)", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(engine::DesktopPlatform::isWebAddress(c.url), c.opened) << c.url;
+    for (const Case& c : cases) EXPECT_EQ(engine::SdlPlatform::isWebAddress(c.url), c.opened) << c.url;
 }
 
-TEST(DesktopPlatformTest, LaunchPassesEachArgumentWhole) {
+TEST(SdlPlatformTest, LaunchPassesEachArgumentWhole) {
     // The opener gets the address as one argument, shell characters and all.
     std::filesystem::path out = std::filesystem::temp_directory_path() / "plovenhart-launch-test.txt";
     std::filesystem::remove(out);

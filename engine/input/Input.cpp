@@ -100,6 +100,13 @@ bool InputDispatcher::listens(const Node* node) const {
 }
 
 template <class L>
+bool InputDispatcher::hears(const L& listener, std::uint64_t registeredBy) const {
+    // A registration newer than the event's start (a listener removed and added again in a
+    // handler included) waits for the next event.
+    return !listener.removed_ && listener.enabled_ && listener.order_ <= registeredBy && listens(listener.node_);
+}
+
+template <class L>
 std::vector<RefPtr<L>> InputDispatcher::ordered(const std::vector<RefPtr<L>>& listeners) const {
     std::vector<RefPtr<L>> out;
     for (const auto& l : listeners) {
@@ -119,9 +126,10 @@ void InputDispatcher::touchBegan(int id, Point location, Point view) {
     if (!accepts()) return;
     if (claims_.contains(id)) finishTouch(id, location, view, true);
     ++dispatching_;
+    const std::uint64_t registeredBy = nextOrder_;
     Claim claim{Touch(id, location, view), {}};
     for (const auto& listener : ordered(touch_)) {
-        if (listener->removed_ || !listener->enabled_ || !listens(listener->node_)) continue;
+        if (!hears(*listener, registeredBy)) continue;
         RefPtr<Node> keep(listener->node_);
         bool claimed = listener->began && listener->began(claim.touch);
         if (!claimed) continue;
@@ -189,8 +197,9 @@ void InputDispatcher::finishTouch(int id, Point location, Point view, bool cance
 void InputDispatcher::keyPressed(int keyCode) {
     if (!accepts()) return;
     ++dispatching_;
+    const std::uint64_t registeredBy = nextOrder_;
     for (const auto& listener : ordered(keys_)) {
-        if (listener->removed_ || !listener->enabled_ || !listens(listener->node_)) continue;
+        if (!hears(*listener, registeredBy)) continue;
         RefPtr<Node> keep(listener->node_);
         if (listener->pressed) listener->pressed(keyCode);
     }
@@ -201,8 +210,9 @@ void InputDispatcher::keyPressed(int keyCode) {
 void InputDispatcher::keyReleased(int keyCode) {
     if (!accepts()) return;
     ++dispatching_;
+    const std::uint64_t registeredBy = nextOrder_;
     for (const auto& listener : ordered(keys_)) {
-        if (listener->removed_ || !listener->enabled_ || !listens(listener->node_)) continue;
+        if (!hears(*listener, registeredBy)) continue;
         RefPtr<Node> keep(listener->node_);
         if (listener->released) listener->released(keyCode);
     }

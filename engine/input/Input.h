@@ -130,6 +130,8 @@ private:
     };
     bool accepts() const;
     bool listens(const Node* node) const;
+    template <class L>
+    bool hears(const L& listener, std::uint64_t registeredBy) const;
     void finishTouch(int id, Point location, Point view, bool cancel);
     template <class L>
     std::vector<RefPtr<L>> ordered(const std::vector<RefPtr<L>>& listeners) const;

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -125,6 +126,43 @@ TEST_F(Dispatch, AListenerAddedDuringDispatchMissesThatEvent) {
     lower->setEnabled(false);
     h.touchDown({10, 10});
     EXPECT_EQ(heard, (Log{"top:began"}));
+}
+
+// A node moved to another parent inside a handler registers its listener again; that
+// registration is new and misses the event in progress, like any listener added meanwhile.
+TEST_F(Dispatch, AListenerRemovedAndAddedAgainDuringDispatchMissesThatEvent) {
+    upper->setSwallowing(false);
+    bool moved = false;
+    upper->began = [&](const Touch&) {
+        heard.push_back("top:began");
+        if (!std::exchange(moved, true)) {
+            Director::get().input().remove(lower);
+            bottom->listen(lower);
+        }
+        return true;
+    };
+    h.touchDown({10, 10});
+    EXPECT_EQ(heard, (Log{"top:began"}));
+    h.touchUp({10, 10});
+    heard.clear();
+    h.tapAt({10, 10});
+    EXPECT_EQ(heard, (Log{"top:began", "bottom:began", "top:ended", "bottom:ended"}));
+}
+
+TEST_F(Dispatch, AKeyListenerAddedDuringAKeyEventMissesIt) {
+    Log keys;
+    auto* late = KeyListener::create();
+    late->pressed = [&](int) { keys.push_back("late"); };
+    auto* first = KeyListener::create();
+    first->pressed = [&](int) {
+        keys.push_back("first");
+        if (!late->node()) bottom->listen(late);
+    };
+    top->listen(first);
+    h.pressBack();
+    EXPECT_EQ(keys, (Log{"first"}));
+    h.pressBack();
+    EXPECT_EQ(keys, (Log{"first", "first", "late"}));
 }
 
 TEST_F(Dispatch, AClaimantDisabledOrRemovedAfterBeganHearsNoMore) {

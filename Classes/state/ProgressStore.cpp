@@ -36,13 +36,13 @@ void putString(const std::string& key, const std::string& value) {
 
 // Balances and counters saturate instead of overflowing: a wrapped coin count would turn a
 // rich player into a debtor.
-int saturatingAdd(int value, int amount) {
-    long long sum = static_cast<long long>(value) + amount;
+int saturatingAdd(int value, long long amount) {
+    long long sum = value + amount;
     sum = std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     return static_cast<int>(sum);
 }
 
-void addToInt(const std::string& key, int amount) { putInt(key, saturatingAdd(store().getInt(key), amount)); }
+void addToInt(const std::string& key, long long amount) { putInt(key, saturatingAdd(store().getInt(key), amount)); }
 
 constexpr int DailyViews = 3;
 constexpr int PowerUpChallengeCounters = 8;
@@ -134,13 +134,13 @@ float getToolPickSpeedOfDoctor() { return store().getFloat("ToolPickSpeedOfDocto
 
 int getCoin() { return store().getInt("GameCoin"); }
 void INCCoin(int n) { addToInt("GameCoin", n); }
-void DECCoin(int n) { addToInt("GameCoin", -n); }
+void DECCoin(int n) { addToInt("GameCoin", -static_cast<long long>(n)); }
 int getDiamond() { return store().getInt("GameDiamond"); }
 void INCDiamond(int n) { addToInt("GameDiamond", n); }
-void DECDiamond(int n) { addToInt("GameDiamond", -n); }
+void DECDiamond(int n) { addToInt("GameDiamond", -static_cast<long long>(n)); }
 int getTools() { return store().getInt("GameTools"); }
 void INCTools(int n) { addToInt("GameTools", n); }
-void DECTools(int n) { addToInt("GameTools", -n); }
+void DECTools(int n) { addToInt("GameTools", -static_cast<long long>(n)); }
 
 void setCurLevel_RemainingTime(int minutes, int seconds) {
     putInt("Level_Remaining_Min", minutes);

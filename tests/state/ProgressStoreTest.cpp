@@ -211,6 +211,8 @@ TEST_F(ProgressStore, CurrenciesMoveWithoutBoundsButNeverWrap) {
         {"store units down", 50, [] { DECTools(10); }, getTools, 40},
         {"coins at the top stay there", INT_MAX, [] { INCCoin(1); }, getCoin, INT_MAX},
         {"a debit at the bottom stays there", INT_MIN + 1, [] { DECCoin(5); }, getCoin, INT_MIN},
+        {"the largest possible debit amount is taken as it is", 0, [] { DECDiamond(INT_MIN); }, getDiamond, INT_MAX},
+        {"a negative debit amount credits", 10, [] { DECTools(-5); }, getTools, 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -65,6 +65,29 @@ TEST_F(Scheduling, DelayZeroFiresNextFrameNeverTheSame) {
     EXPECT_EQ(frames, std::vector<std::uint64_t>{1});
 }
 
+// Wherever a zero-delay call is scheduled from inside frame N (an action's call, another
+// timed call, posted work), it fires in frame N + 1.
+TEST_F(Scheduling, DelayZeroFromAnyCallbackOfAFrameFiresInTheNextFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(std::function<void()> schedule)> from;
+    } cases[] = {
+        {"an action's call", [this](auto schedule) { node->run(act::call(schedule)); }},
+        {"a timed call", [this](auto schedule) { node->callOnce("outer", 0, [schedule](float) { schedule(); }); }},
+        {"posted work", [](auto schedule) { Director::get().post(schedule); }},
+    };
+    for (const Case& c : cases) {
+        std::uint64_t scheduledIn = 0, firedIn = 0;
+        c.from([&] {
+            scheduledIn = h.frame();
+            node->callOnce("next", 0, [&](float) { firedIn = h.frame(); });
+        });
+        h.step(3);
+        ASSERT_NE(scheduledIn, 0u) << c.what;
+        EXPECT_EQ(firedIn, scheduledIn + 1) << c.what;
+    }
+}
+
 TEST_F(Scheduling, ACallbackCanCancelItselfAndCallsDueLaterInTheFrame) {
     int own = 0, other = 0;
     node->callRepeating("a", 0.1f, [&](float) {
@@ -167,6 +190,50 @@ TEST_F(Freezing, SubtreePauseFreezesAllAndALaterChildRuns) {
     parent->resumeTree();
     h.step(1);
     EXPECT_EQ(child->updates, 1);
+}
+
+// A timed call keeps the time it had left while its node is paused (alone or as part of a
+// subtree) and goes on from there after the resume.
+TEST_F(Freezing, PausedCallsKeepTheirRemainingTimeAndResumeWithoutAJump) {
+    struct Case {
+        const char* what;
+        bool subtree;
+        float interval;  // 0: a single call after 1 s
+        std::vector<std::uint64_t> frames;
+    } cases[] = {
+        {"a single call", false, 0, {80}},
+        {"a repeating call", false, 0.5f, {30, 80, 110, 140}},
+        {"a call of a child under a subtree pause", true, 0.5f, {30, 80, 110, 140}},
+    };
+    for (const Case& c : cases) {
+        Node* parent = Node::create();
+        Node* owner = Node::create();
+        parent->add(owner);
+        scene->add(parent);
+        std::vector<std::uint64_t> frames;
+        std::uint64_t base = h.frame();
+        auto note = [&](float) { frames.push_back(h.frame() - base); };
+        if (c.interval > 0) {
+            owner->callRepeating("t", c.interval, note);
+        } else {
+            owner->callOnce("t", 1.0f, note);
+        }
+        h.step(40);
+        if (c.subtree) {
+            parent->pauseTree();
+        } else {
+            owner->pause();
+        }
+        h.step(20);
+        if (c.subtree) {
+            parent->resumeTree();
+        } else {
+            owner->resume();
+        }
+        h.step(100);
+        EXPECT_EQ(frames, c.frames) << c.what;
+        parent->detach();
+    }
 }
 
 TEST_F(Freezing, CallsOfANodeNotYetAddedCountFromEntry) {

@@ -180,6 +180,30 @@ TEST_F(ProgressStore, EveryGetterReadsItsExactKey) {
     EXPECT_EQ(getGoalFailMSG(), "Sorry!! You failed");
 }
 
+// A setter of two keys commits the first before it writes the second, so a start killed in
+// between keeps the first.
+TEST_F(ProgressStore, TwoKeySettersFlushAfterEachKey) {
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"setCurLevel_RemainingTime", [] { setCurLevel_RemainingTime(1, 2); }, "Level_Remaining_Min",
+         "Level_Remaining_Sec"},
+        {"DC_setActivityTarget", [] { DC_setActivityTarget(55, 4); }, "DCActivityTargetName", "DCActivityTargetCount"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store_->killBefore(c.second);
+        EXPECT_THROW(c.call(), Killed);
+        engine::ValueMap committed = backing_.committedSnapshot();
+        EXPECT_EQ(committed.count(c.first), 1u);
+        EXPECT_EQ(committed.count(c.second), 0u);
+    }
+}
+
 TEST_F(ProgressStore, DailyResetZeroesEveryViewButNotThePowerUpTotal) {
     resetAllAchievments();
     std::set<std::string> keys = store_->writtenSet();

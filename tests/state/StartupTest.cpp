@@ -90,6 +90,36 @@ void expectValidCards(engine::Store& store) {
     }
 }
 
+// Nothing in this program writes these before a test runs, so they still hold the values the
+// game starts with; a wrong one would, for example, arm power-up 0 for the first level.
+TEST(GameGlobals, HoldTheirStartValues) {
+    EXPECT_EQ(music, 1);
+    EXPECT_EQ(effects, 1);
+    EXPECT_EQ(Running_View, 1);
+    EXPECT_TRUE(towerPositions.empty());
+    EXPECT_FALSE(isIphone5);
+    EXPECT_EQ(IPAD_ADJUST, 0);
+    EXPECT_EQ(LeaderboardId, "");
+    EXPECT_EQ(LevelGoalSelected, 1);
+    EXPECT_EQ(WhichPowerupUseInPlayarea, -1);
+    EXPECT_EQ(LevelCoinTarget, 0);
+    EXPECT_EQ(LevelTotalSeconds, 0);
+    EXPECT_EQ(LevelTotalPatientCount, 0);
+    EXPECT_EQ(SelectedHintActivity, 0);
+    EXPECT_FALSE(isHintAvailable);
+    EXPECT_EQ(PatientActivity.size(), 100u);
+    for (const std::vector<int>& steps : PatientActivity) EXPECT_TRUE(steps.empty());
+    EXPECT_TRUE(LevelGoalType.empty());
+    for (bool flag : {isReplayLevel, isFromSuccess, isUpgradeTap, IsPlayTap, isSignIn, isMoreAppShowFromService,
+                      isshowFullAdAtLevelScreenFromService}) {
+        EXPECT_FALSE(flag);
+    }
+    EXPECT_EQ(MinuteCoin, 0);
+    EXPECT_EQ(SecondCoin, 0);
+    EXPECT_EQ(MoreAppPath, "");
+    EXPECT_EQ(ScalePixels, 100.0f);
+}
+
 using FirstStart = StateTest;
 
 TEST_F(FirstStart, EmptyStoreGetsEveryInstallValueCommitted) {
@@ -252,6 +282,7 @@ TEST_F(FirstStart, DrawShufflesWhileThePassCountIsBelowAFreshBound) {
         {"no pass keeps the start order", {0}, {0, 1, 2}, {0, 1, 2}, {0, 1, 2}},
         {"the order carries over to the next views", {1, 0, 0, 0, 0, 0, 0}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}},
         {"a bound of 20 means no pass", {20, 21, 0, 0, 0, 0, 0, 0}, {0, 1, 2}, {1, 2, 3}, {1, 2, 3}},
+        {"a fresh bound after a pass can end the passes", {3, 0, 0, 0, 0, 0, 0}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 // and probed where the scene's positions say things must be.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,11 +24,14 @@
 #include "engine/scene/Sprite.h"
 #include "engine/store/SqliteStore.h"
 
-// Xvfb's GL stack keeps a few allocations until the process ends; they are not ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libGLX\nleak:libGL.so\nleak:libX11\nleak:libxcb\nleak:libdbus\nleak:libLLVM\nleak:swrast\n"
-           "leak:dri\nleak:libSDL2\nleak:libfontconfig\n";
+// The X server's software GL driver is loaded and unloaded with every window, and unloading it
+// loses track of blocks it still holds, which the leak checker would then blame on us. Kept
+// loaded for the whole run, they stay reachable. The session bus library keeps one block for
+// the life of the process.
+__attribute__((constructor)) static void keepGlDriverLoaded() {
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
 }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace {
 
@@ -60,6 +64,8 @@ public:
 class DesktopScreen : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The window tests need no sound; SDL's silent device keeps the machine's out of them.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         Director& director = Director::get();
         director.reset();
         director.setAssetRoot(kFixtures);
@@ -494,6 +500,7 @@ TEST(DesktopRun, ScreenshotRunSavesWhatIsShownAndClosesTheStore) {
     fs::path shot = folder / "shot.png";
     fs::path storeFile = folder / "store.sqlite";
 
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     Director& director = Director::get();
     director.reset();
     director.setAssetRoot(kFixtures);

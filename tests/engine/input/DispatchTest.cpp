@@ -105,6 +105,17 @@ TEST_F(Dispatch, SkippedListenersTable) {
     }
 }
 
+TEST_F(Dispatch, AListenerOnANodeNotYetInTheSceneWaitsForItsEntry) {
+    RefPtr<Layer> popup = Layer::create();
+    listenOn(popup.get(), "popup", true, true);
+    h.tapAt({10, 10});
+    EXPECT_EQ(heard, (Log{"top:began", "top:ended"}));
+    heard.clear();
+    scene->add(popup.get(), 20);
+    h.tapAt({10, 10});
+    EXPECT_EQ(heard, (Log{"popup:began", "popup:ended"}));
+}
+
 TEST_F(Dispatch, ACancelWithoutHandlerGoesToEnded) {
     h.touchDown({10, 10});
     h.touchCancel({10, 10});

@@ -205,6 +205,49 @@ TEST_F(Tree, ACallThatRemovesItsNodeLeavesItValidAndStopsTheRestOfTheSequence) {
     EXPECT_FALSE(later);
 }
 
+// A game-style interval action that counts how often it is stopped.
+class StopCounter : public IntervalAction {
+public:
+    bool init(float seconds, int* stops) {
+        stops_ = stops;
+        return IntervalAction::init(seconds);
+    }
+    void stop() override {
+        ++*stops_;
+        IntervalAction::stop();
+    }
+    StopCounter* copy() const override { return create<StopCounter>(duration(), stops_); }
+
+private:
+    int* stops_ = nullptr;
+};
+
+TEST_F(Tree, RemovalInsideACallStopsEveryRunningActionOfTheSubtreeExactlyOnce) {
+    int own = 0, nested = 0, child = 0, neverStarted = 0, atRemoval = 0;
+    Node* popup = Node::create();
+    Node* body = Node::create();
+    popup->add(body);
+    scene->add(popup);
+    popup->run(create<StopCounter>(5.0f, &own));
+    popup->run(act::together(create<StopCounter>(5.0f, &nested), act::wait(1.0f)));
+    body->run(create<StopCounter>(5.0f, &child));
+    popup->run(act::sequence(act::wait(0.1f), act::call([&] {
+                                 popup->detach();
+                                 atRemoval = own + nested + child;
+                             }),
+                             create<StopCounter>(1.0f, &neverStarted)));
+    h.step(7);
+    EXPECT_EQ(atRemoval, 3);
+    for (int frames : {0, 60}) {  // freed at the end of frame 6; no second stop later
+        h.step(frames);
+        EXPECT_EQ(scene->childCount(), 0u);
+        EXPECT_EQ(own, 1);
+        EXPECT_EQ(nested, 1);
+        EXPECT_EQ(child, 1);
+        EXPECT_EQ(neverStarted, 0);
+    }
+}
+
 TEST_F(Tree, TwoEndingsRacingInOneFrameGiveExactlyOneReport) {
     int reports = 0;
     Node* popup = Node::create();

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/backend/desktop/SdlRenderer.h"
 #include "engine/director/Director.h"
 #include "engine/input/Input.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SkeletonNode.h"
@@ -93,6 +95,14 @@ protected:
         engine::Sprite* s = engine::Sprite::create(picture);
         s->setPosition(x, y);
         scene_->add(s);
+        return s;
+    }
+
+    // A sprite stretched over the whole window.
+    static engine::Sprite* fullScreen(const std::string& picture, engine::Size size) {
+        engine::Sprite* s = engine::Sprite::create(picture);
+        s->setPosition(568, 320);
+        s->setScale(1136 / size.width, 640 / size.height);
         return s;
     }
 
@@ -353,6 +363,86 @@ TEST_F(DesktopScreen, ASkeletonIsItsBoxWithItsAnimationWrittenUnder) {
         for (int y = 640 - 198; y < 640 - 186; ++y) caption += image.at(x, y).r > 200 ? 1 : 0;
     }
     EXPECT_GT(caption, 10) << "no animation name under the figure";
+}
+
+TEST_F(DesktopScreen, ClippingShowsChildrenInsideTheStencilOrAroundIt) {
+    // Each clips a green picture over its half of the window to a 40 x 40 stencil.
+    struct Case {
+        bool inverted;
+        float stencilX, halfX;
+    };
+    const Case cases[] = {{false, 300, 284}, {true, 800, 852}};
+    for (const Case& c : cases) {
+        engine::Sprite* stencil = engine::Sprite::create("Red.png");
+        stencil->setPosition(c.stencilX, 320);
+        engine::ClippingNode* clip = engine::ClippingNode::create(stencil);
+        clip->setInverted(c.inverted);
+        engine::Sprite* half = engine::Sprite::create("Bar.png");
+        half->setPosition(c.halfX, 320);
+        half->setScale(568.0f / 200, 640.0f / 20);
+        clip->add(half);
+        scene_->add(clip);
+    }
+    Image image = frame();
+    const Probe probes[] = {
+        {"inside the stencil", 300, 320, {0, 255, 0, 255}, false},
+        {"outside the stencil", 340, 320, {}, true},
+        {"far from the stencil", 100, 100, {}, true},
+        {"inside an inverted stencil", 800, 320, {}, true},
+        {"just outside an inverted stencil", 830, 320, {0, 255, 0, 255}, false},
+        {"far from an inverted stencil", 1100, 600, {0, 255, 0, 255}, false},
+    };
+    for (const Probe& probe : probes) {
+        Color4B got = image.at(probe.x, probe.y);
+        if (probe.expectDark) {
+            EXPECT_TRUE(dark(got)) << probe.what << ": " << describe(got);
+        } else {
+            EXPECT_TRUE(near(got, probe.expected)) << probe.what << ": " << describe(got);
+        }
+    }
+}
+
+TEST_F(DesktopScreen, TransitionsFadeThroughBlackOrRevealByAGrowingDisc) {
+    // The old scene is green, the new one red; each transition lasts 60 frames.
+    struct Sample {
+        int frame;
+        int x, y;
+        Color4B expected;
+    };
+    struct Case {
+        engine::Transition transition;
+        std::vector<Sample> samples;
+    };
+    const Case cases[] = {
+        {engine::Transition::fade(1.0f),
+         {{15, 568, 320, {0, 128, 0, 255}}, {45, 568, 320, {128, 0, 0, 255}}, {61, 568, 320, {255, 0, 0, 255}}}},
+        {engine::Transition::circle(1.0f),
+         {{30, 568, 320, {255, 0, 0, 255}}, {30, 5, 5, {0, 255, 0, 255}}, {61, 5, 5, {255, 0, 0, 255}}}},
+    };
+    Director& director = Director::get();
+    for (const Case& c : cases) {
+        engine::Scene* old = engine::Scene::create();
+        old->add(fullScreen("Bar.png", {200, 20}));
+        director.replaceScene(old);
+        director.stepFrame();
+        engine::Scene* next = engine::Scene::create();
+        next->add(fullScreen("Red.png", {40, 40}));
+        director.replaceScene(next, c.transition);
+        std::map<int, Image> frames;
+        for (int f = 1; f <= 61; ++f) {
+            bool wanted = false;
+            for (const Sample& sample : c.samples) wanted = wanted || sample.frame == f;
+            if (wanted) backend_->renderer()->captureNextFrame();
+            director.stepFrame();
+            if (wanted) frames[f] = backend_->renderer()->takeCapture().value_or(Image{});
+        }
+        for (const Sample& sample : c.samples) {
+            Color4B got = frames[sample.frame].at(sample.x, sample.y);
+            EXPECT_TRUE(near(got, sample.expected, 30))
+                << (c.transition.kind == engine::Transition::Kind::Fade ? "fade" : "circle") << " frame "
+                << sample.frame << " at (" << sample.x << ", " << sample.y << "): " << describe(got);
+        }
+    }
 }
 
 struct Pointer {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -161,6 +162,36 @@ TEST(MainThreadQueue, FourThreadsOfAThousandPostsRunOnTheMainThreadInOrderPerThr
     h.step();
     EXPECT_EQ(ran.load(), 4000);
     EXPECT_EQ(ranOffMain.load(), 0);
+    for (auto& [t, order] : seen) {
+        ASSERT_EQ(order.size(), 1000u);
+        EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << "thread " << t;
+    }
+}
+
+// Native callbacks arrive while frames run; none may be lost, doubled or run off the main thread.
+TEST(MainThreadQueue, PostsFromFourThreadsWhileFramesRunAllArriveInOrder) {
+    test::Harness h;
+    const std::thread::id main = std::this_thread::get_id();
+    std::map<int, std::vector<int>> seen;
+    int ranOffMain = 0;
+    int ran = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 1000; ++i) {
+                Director::get().post([&, t, i] {
+                    if (std::this_thread::get_id() != main) ++ranOffMain;
+                    seen[t].push_back(i);
+                    ++ran;
+                });
+            }
+        });
+    }
+    EXPECT_TRUE(h.runUntil([&] { return ran == 4000; }, 1'000'000));
+    for (auto& thread : threads) thread.join();
+    h.step();
+    EXPECT_EQ(ran, 4000);
+    EXPECT_EQ(ranOffMain, 0);
     for (auto& [t, order] : seen) {
         ASSERT_EQ(order.size(), 1000u);
         EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << "thread " << t;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,41 @@ TEST_F(ActionSemantics, MoveByComposesWithPositionSetDirectly) {
     node->setPosition(node->x() + 100, 0);
     h.step(31);
     EXPECT_FLOAT_EQ(node->x(), 160);
+}
+
+// Half-way through a one-second action, something else moves or turns the node by a fixed
+// amount: relative kinds keep that change, "to" kinds override it.
+TEST_F(ActionSemantics, RelativeKindsKeepOtherChangesAndToKindsOverrideThem) {
+    struct Case {
+        const char* what;
+        std::function<IntervalAction*()> make;
+        std::function<void(Node*)> meddle;
+        Point position;
+        float rotation;
+    } cases[] = {
+        {"move-by", [] { return act::moveBy(1.0f, {60, 0}); }, [](Node* n) { n->setX(n->x() + 100); }, {160, 0}, 0},
+        {"jump-by", [] { return act::jumpBy(1.0f, {60, 0}, 50, 2); }, [](Node* n) { n->setX(n->x() + 100); },
+         {160, 0}, 0},
+        {"jump-to, an offset from its start", [] { return act::jumpTo(1.0f, {60, 0}, 50, 1); },
+         [](Node* n) { n->setX(n->x() + 100); }, {160, 0}, 0},
+        {"rotate-by", [] { return act::rotateBy(1.0f, 90); }, [](Node* n) { n->setRotation(n->rotation() + 10); },
+         {0, 0}, 100},
+        {"move-to", [] { return act::moveTo(1.0f, {60, 0}); }, [](Node* n) { n->setX(n->x() + 100); }, {60, 0}, 0},
+        {"rotate-to", [] { return act::rotateTo(1.0f, 90); }, [](Node* n) { n->setRotation(n->rotation() + 10); },
+         {0, 0}, 90},
+    };
+    for (const Case& c : cases) {
+        node->setPosition(0, 0);
+        node->setRotation(0);
+        node->run(c.make());
+        h.step(30);
+        c.meddle(node);
+        h.step(31);
+        EXPECT_FLOAT_EQ(node->x(), c.position.x) << c.what;
+        EXPECT_FLOAT_EQ(node->y(), c.position.y) << c.what;
+        EXPECT_FLOAT_EQ(node->rotation(), c.rotation) << c.what;
+        EXPECT_EQ(node->actionCount(), 0u) << c.what;
+    }
 }
 
 TEST_F(ActionSemantics, OfTwoScaleTosTheLaterStartedWins) {

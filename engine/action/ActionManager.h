@@ -54,10 +54,8 @@ public:
     void step(Nanos now);
     // The exact moment of the callback being run inside the step, or `now` outside it.
     Nanos moment() const;
-    bool isStepping() const { return stepping_; }
     // For instants: report the moment they act at (an offset from their top-level start).
     void setMomentOffset(Nanos offset) { moment_ = entryStart_ + offset; }
-    std::size_t runningCount() const { return entries_.size(); }
     // Drops every entry at once (used when the director is reset).
     void clear();
 

@@ -317,7 +317,8 @@ void CommonPlayAreaTopPanel::AddComputerCoin(Point position) {
     add(coin, 100);
     addParticles(this, "SingleCoinParticleSmall.plist", position, 100, true);
     float rise = 20 + 20 * static_cast<float>(Director::get().random().nextFloat());
-    IntervalAction* flips = act::sequence(act::scaleTo(0.5f, -0.7f, 0.7f), act::scaleTo(0.5f, 0.7f, 0.7f));
+    IntervalAction* flip = act::sequence(act::scaleTo(0.5f, -0.7f, 0.7f), act::scaleTo(0.5f, 0.7f, 0.7f));
+    IntervalAction* flips = act::repeat(flip, 2);
     coin->run(act::sequence(act::bounceOut(act::scaleTo(0.3f, 0.7f)), act::together(act::moveBy(2.0f, {0, rise}), flips),
                             act::fadeOut(0.2f), act::removeSelf()));
 }

@@ -416,6 +416,39 @@ TEST_F(TopPanelTest, ABillAlsoPopsACoinAtTheBillingComputer) {
     }
 }
 
+TEST_F(TopPanelTest, BillingComputerCoinRisesWhileFlippingTwice) {
+    // A draw of half the range rises the coin by 20 + 20 * 0.5.
+    h.useScriptedRandom({1u << 31});
+    const Point at{1084, 130};
+    panel->AddComputerCoin(at);
+    engine::RefPtr<engine::Sprite> coin;
+    for (engine::Node* child : panel->children()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite && sprite->pictureName() == "PA_TopPanel_CP_CoinUPCoin.png") coin = sprite;
+    }
+    ASSERT_NE(coin.get(), nullptr);
+    EXPECT_EQ(coin->position(), at);
+    EXPECT_FLOAT_EQ(coin->scaleX(), 0);
+
+    // It pops up to 0.7 in 0.3 s, then rises for 2 s while turning round twice, 1 s a turn.
+    struct Moment {
+        double at;
+        float scaleX;
+    };
+    double now = 0;
+    for (Moment m : {Moment{0.3, 0.7f}, Moment{0.8, -0.7f}, Moment{1.3, 0.7f}, Moment{1.8, -0.7f},
+                     Moment{2.3, 0.7f}}) {
+        h.advance(m.at - now);
+        now = m.at;
+        EXPECT_NEAR(coin->scaleX(), m.scaleX, 0.1) << "at " << m.at << " s";
+    }
+    EXPECT_NEAR(coin->y(), at.y + 30, 0.5);
+    EXPECT_EQ(coin->x(), at.x);
+
+    h.advance(0.3);
+    EXPECT_EQ(coin->parent(), nullptr);
+}
+
 TEST_F(TopPanelTest, PraiseBonusFliesInAfterItsWordWithOneSoundEach) {
     panel->AddAppriciationCoin(2, BilledAt, 5);
     std::vector<engine::Label*> words = labelsReading("Combo! +2");

@@ -5,8 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/action/Actions.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TileMap.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -33,6 +39,12 @@ TEST_F(Tree, DefaultsOfANewNode) {
         {"empty sprite", Sprite::create(), {0.5f, 0.5f}, {0, 0}},
         {"layer", Layer::create(), {0.5f, 0.5f}, {1136, 640}},
         {"scene", Scene::create(), {0.5f, 0.5f}, {1136, 640}},
+        {"label", Label::createWithFont("", "Montserrat-Bold.otf", 30, {100, 40}), {0.5f, 0.5f}, {100, 40}},
+        {"progress timer", ProgressTimer::create(Sprite::create()), {0.5f, 0.5f}, {0, 0}},
+        {"particle system", ParticleSystem::create(ParticleDefinition{}), {0.5f, 0.5f}, {0, 0}},
+        {"skeleton", SkeletonNode::create("Front Girl1"), {0.5f, 0.5f}, {80, 145}},
+        {"clipping node", ClippingNode::create(), {0, 0}, {0, 0}},
+        {"tile map", TileMap::create(TileMapData{}), {0, 0}, {0, 0}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.node->tag(), -1) << c.what;
@@ -45,7 +57,13 @@ TEST_F(Tree, DefaultsOfANewNode) {
         EXPECT_EQ(c.node->globalZ(), 0) << c.what;
         EXPECT_EQ(c.node->anchor(), c.anchor) << c.what;
         EXPECT_EQ(c.node->size(), c.size) << c.what;
+        EXPECT_EQ(c.node->actionCount(), 0u) << c.what;
+        EXPECT_EQ(c.node->userObject(), nullptr) << c.what;
     }
+    Label* label = Label::createWithFont("Play", "Montserrat-Bold.otf", 30);
+    EXPECT_EQ(label->align(), TextAlign::Center);
+    EXPECT_EQ(label->valign(), TextVAlign::Center);
+    EXPECT_EQ(ParticleSystem::create(ParticleDefinition{})->positioning(), ParticleSystem::Positioning::Free);
 }
 
 TEST_F(Tree, ChildByTagFindsTheFirstInDrawOrder) {

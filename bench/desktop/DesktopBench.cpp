@@ -1,0 +1,104 @@
+// One frame of the desktop window: 500 placeholder pictures and 50 labels at 1136 x 640.
+// Run under a display, e.g. `xvfb-run -a -s "-screen 0 1136x640x24" build/default/bench/desktop/desktop_bench`.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend/desktop/Desktop.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+using engine::Director;
+
+// Picture names of the pack, none of which has a PNG: every sprite is a placeholder.
+std::vector<std::string> pictureNames(std::size_t count) {
+    std::vector<std::string> names;
+    std::ifstream in(PLOVENHART_ASSETS "/images.tsv");
+    std::string line;
+    while (names.size() < count && std::getline(in, line)) {
+        if (line.empty() || line.front() == '#') continue;
+        names.push_back(line.substr(0, line.find('\t')));
+    }
+    return names;
+}
+
+struct Window {
+    std::unique_ptr<engine::DesktopBackend> backend;
+    std::vector<engine::Label*> labels;
+};
+
+Window openScene() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Window window;
+    Director& director = Director::get();
+    director.reset();
+    director.setAssetRoot(PLOVENHART_ASSETS);
+    std::string whyNot;
+    window.backend = engine::DesktopBackend::open(whyNot);
+    if (!window.backend) return window;
+    window.backend->install();
+    director.createView("Plovenhart");
+
+    engine::Scene* scene = engine::Scene::create();
+    std::vector<std::string> names = pictureNames(500);
+    for (std::size_t i = 0; i < 500; ++i) {
+        engine::Sprite* sprite = engine::Sprite::create(names[i % names.size()]);
+        sprite->setPosition(static_cast<float>((i * 37) % 1136), static_cast<float>((i * 53) % 640));
+        sprite->setScale(0.5f);
+        scene->add(sprite);
+    }
+    for (int i = 0; i < 50; ++i) {
+        engine::Label* label = engine::Label::createWithFont("Label " + std::to_string(i), "Montserrat-Bold.otf", 24);
+        label->setPosition(static_cast<float>(60 + (i % 10) * 110), static_cast<float>(60 + (i / 10) * 110));
+        scene->add(label);
+        window.labels.push_back(label);
+    }
+    director.runWithScene(scene);
+    // The first frames fill the texture caches.
+    for (int i = 0; i < 3; ++i) director.stepFrame();
+    return window;
+}
+
+void closeScene(Window& window) {
+    Director::get().reset();
+    window.labels.clear();
+    window.backend.reset();
+}
+
+void BM_DesktopFrame(benchmark::State& state) {
+    Window window = openScene();
+    if (!window.backend) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    for (auto _ : state) Director::get().stepFrame();
+    closeScene(window);
+}
+BENCHMARK(BM_DesktopFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same frame with every label's text changed since the last one (a count-up on each).
+void BM_DesktopFrameLabelsChanging(benchmark::State& state) {
+    Window window = openScene();
+    if (!window.backend) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    int count = 0;
+    for (auto _ : state) {
+        ++count;
+        for (engine::Label* label : window.labels) label->setText(std::to_string(count));
+        Director::get().stepFrame();
+    }
+    closeScene(window);
+}
+BENCHMARK(BM_DesktopFrameLabelsChanging)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -45,6 +45,14 @@ std::unique_ptr<DesktopBackend> DesktopBackend::open(std::string& whyNot) {
         return nullptr;
     }
     std::unique_ptr<DesktopBackend> backend(new DesktopBackend());
+    // When no display answers, SDL falls back to drawing into memory: nobody would see the
+    // window. That fallback is only taken when asked for by name (SDL_VIDEODRIVER).
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        whyNot = "no display answers";
+        return nullptr;
+    }
     backend->window_ = SDL_CreateWindow("Plovenhart", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDesignW, kDesignH,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!backend->window_) {

@@ -630,6 +630,20 @@ TEST(DesktopRun, ScreenshotRunSavesWhatIsShownAndClosesTheStore) {
     fs::remove_all(folder);
 }
 
+TEST(DesktopOpen, ADisplayThatDoesNotAnswerIsNoDisplay) {
+    // SDL would quietly draw into memory instead; the player would see nothing.
+    const char* display = std::getenv("DISPLAY");
+    std::string saved = display ? display : "";
+    setenv("DISPLAY", ":7777", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    std::string whyNot;
+    std::unique_ptr<engine::DesktopBackend> backend = engine::DesktopBackend::open(whyNot);
+    EXPECT_EQ(backend, nullptr);
+    EXPECT_FALSE(whyNot.empty());
+    backend.reset();
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
+}
+
 TEST(SdlPlatformTest, OnlyWebAddressesGoToTheBrowser) {
     struct Case {
         const char* url;

@@ -16,6 +16,7 @@
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -80,6 +81,32 @@ protected:
         return labelsWhere([&](const std::string& shown) { return shown == text; });
     }
 
+    // Every node under `root`, root excluded, parents before children.
+    static std::vector<engine::Node*> subtree(engine::Node* root) {
+        std::vector<engine::Node*> nodes;
+        for (engine::Node* child : root->children()) {
+            nodes.push_back(child);
+            for (engine::Node* below : subtree(child)) nodes.push_back(below);
+        }
+        return nodes;
+    }
+
+    // The picture a sprite or a progress bar shows; empty for other nodes.
+    static std::string pictureOf(const engine::Node* node) {
+        if (auto* sprite = dynamic_cast<const engine::Sprite*>(node)) return sprite->pictureName();
+        if (auto* bar = dynamic_cast<const engine::ProgressTimer*>(node)) return bar->sprite()->pictureName();
+        return {};
+    }
+
+    std::vector<engine::ParticleSystem*> particlesOn(engine::Node* parent, const std::string& file) const {
+        std::vector<engine::ParticleSystem*> found;
+        for (engine::Node* child : parent->children()) {
+            auto* particles = dynamic_cast<engine::ParticleSystem*>(child);
+            if (particles && particles->file() == file) found.push_back(particles);
+        }
+        return found;
+    }
+
     // The coins reach the bar, and the star checks after it have started their fills.
     void settleBar() { h.advance(0.3); }
 
@@ -108,6 +135,112 @@ TEST_F(TopPanelTest, CoinIconSitsWhereCoinsLandAndLabelsSitOnTheirBoxes) {
         EXPECT_FLOAT_EQ(panel->starBackground(star)->x(), barWidth * along[star - 1]);
         EXPECT_FLOAT_EQ(panel->starFill(star)->percentage(), 0);
     }
+}
+
+TEST_F(TopPanelTest, EveryPictureHangsOnItsParentAtItsPlace) {
+    struct View {
+        const char* picture;
+        const char* parent;  // empty: the panel itself
+        int z;
+        Point position;
+        Point anchor;
+    };
+    const Point centred{0.5f, 0.5f};
+    const View views[] = {
+        {"PA_TopPanel_BG.png", "", 1, {568, 640}, {0.5f, 1}},
+        {"PA_TopPanel_CP_BG.png", "PA_TopPanel_BG.png", 2, {274, 29}, centred},
+        {"PA_TopPanel_CP_ProgressFill.png", "PA_TopPanel_CP_BG.png", 3, {115, 16}, centred},
+        {"PA_TopPanel_CP_CoinUPCoin.png", "PA_TopPanel_CP_BG.png", 4, {17, 16}, centred},
+        {"PA_TopPanel_CustomerBGPanel.png", "PA_TopPanel_BG.png", 2, {77, 28}, centred},
+        {"PA_TopPanel_CustomerBG.png", "PA_TopPanel_BG.png", 2, {-262, 49}, centred},
+        {"PA_TopPanel_TimerBG.png", "PA_TopPanel_BG.png", 2, {451, 28}, centred},
+    };
+    const std::vector<engine::Node*> nodes = subtree(panel);
+    for (const View& v : views) {
+        SCOPED_TRACE(v.picture);
+        auto found = std::find_if(nodes.begin(), nodes.end(),
+                                  [&](const engine::Node* n) { return pictureOf(n) == v.picture; });
+        ASSERT_NE(found, nodes.end());
+        const engine::Node* node = *found;
+        EXPECT_EQ(node->parent() == panel ? std::string() : pictureOf(node->parent()), v.parent);
+        EXPECT_EQ(node->z(), v.z);
+        EXPECT_EQ(node->position(), v.position);
+        EXPECT_EQ(node->anchor(), v.anchor);
+    }
+
+    // The coin bar and the star fills grow from the left and start empty.
+    std::vector<engine::ProgressTimer*> bars{panel->coinBar()};
+    for (int star = 1; star <= 3; ++star) {
+        SCOPED_TRACE(star);
+        EXPECT_EQ(panel->starBackground(star)->parent(), panel->coinBar());
+        EXPECT_EQ(panel->starBackground(star)->z(), 6);
+        EXPECT_FLOAT_EQ(panel->starBackground(star)->y(), panel->coinBar()->size().height / 2 - 6);
+        EXPECT_EQ(pictureOf(panel->starFill(star)), "PA_TopPanel_CP_StarFill.png");
+        EXPECT_EQ(panel->starFill(star)->z(), 3);
+        EXPECT_EQ(panel->starFill(star)->position(), (Point{15, 15}));
+        bars.push_back(panel->starFill(star));
+    }
+    for (const engine::ProgressTimer* bar : bars) {
+        EXPECT_EQ(bar->type(), engine::ProgressTimer::Type::Bar);
+        EXPECT_EQ(bar->midpoint(), (Point{0, 0.5f}));
+        EXPECT_EQ(bar->changeRate(), (Point{1, 0}));
+        EXPECT_FLOAT_EQ(bar->percentage(), 0);
+    }
+}
+
+TEST_F(TopPanelTest, LabelsUseThePanelFontInTheirPlaces) {
+    using engine::Color4B;
+    using engine::TextAlign;
+    const engine::Label* colon = nullptr;
+    for (engine::Node* child : panel->minutesLabel()->parent()->children()) {
+        auto* label = dynamic_cast<engine::Label*>(child);
+        if (label && label->text() == ":") colon = label;
+    }
+    ASSERT_NE(colon, nullptr);
+    struct Case {
+        const char* name;
+        const engine::Label* label;
+        const char* text;
+        float size;
+        Color4B color;
+        int outline;
+        Point position;
+        Point anchor;
+        TextAlign align;
+    };
+    const Case cases[] = {
+        {"coins", panel->coinLabel(), "0", 25, Color4B::WHITE, 1, {39, 16}, {0, 0.5f}, TextAlign::Left},
+        {"served", panel->servedLabel(), "00/", 28, Color4B::BLACK, 0, {370, -8}, {1, 0.5f}, TextAlign::Right},
+        {"target", panel->targetLabel(), "10", 28, Color4B::BLACK, 0, {370, -8}, {0, 0.5f}, TextAlign::Left},
+        {"minutes", panel->minutesLabel(), "03", 28, Color4B::BLACK, 0, {54, 15}, {1, 0.5f}, TextAlign::Right},
+        {"colon", colon, ":", 28, Color4B::BLACK, 0, {61, 15}, {1, 0.5f}, TextAlign::Center},
+        {"seconds", panel->secondsLabel(), "00", 28, Color4B::BLACK, 0, {62, 15}, {0, 0.5f}, TextAlign::Left},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.label->text(), c.text);
+        EXPECT_EQ(c.label->font(), "Montserrat-Bold.otf");
+        EXPECT_FALSE(c.label->isSystemFont());
+        EXPECT_FLOAT_EQ(c.label->fontSize(), c.size);
+        EXPECT_EQ(c.label->textColor(), c.color);
+        EXPECT_EQ(c.label->outlineWidth(), c.outline);
+        if (c.outline > 0) {
+            EXPECT_EQ(c.label->outlineColor(), Color4B::BLACK);
+        }
+        EXPECT_EQ(c.label->position(), c.position);
+        EXPECT_EQ(c.label->anchor(), c.anchor);
+        EXPECT_EQ(c.label->align(), c.align);
+    }
+    EXPECT_EQ(colon->valign(), engine::TextVAlign::Center);
+}
+
+TEST_F(TopPanelTest, EveryPictureAndSoundItAsksForIsInThePack) {
+    panel->AddCoinToPanel(60, BilledAt, 90, 5);
+    panel->AddAppriciationCoin(40, BilledAt, 1);
+    panel->IncreaseCustomerCount();
+    h.advance(12);
+    ASSERT_EQ(plays("3 star add.mp3"), 3u);
+    EXPECT_TRUE(h.missingAssets().empty());
 }
 
 // ---- stars and coins per star ----
@@ -180,14 +313,29 @@ TEST_F(TopPanelTest, StarsFillOnceEachWhateverArrivesLater) {
     }
 }
 
-TEST_F(TopPanelTest, DiscardsNeverMakeAStarPayBack) {
-    panel->IncreaseCoinProgress(100);
-    settleBar();
-    for (int i = 0; i < 50; ++i) panel->DecreseCoinInpanel(1);
-    panel->stopTimer();
-    EXPECT_EQ(getCurLevel_GetStar(), 3);
-    EXPECT_EQ(getCurLevel_GetCoin(), 50);
-    EXPECT_EQ(getCurLevel_GetPerStar3Coin(), 0);
+TEST_F(TopPanelTest, DiscardsAfterAFullBarKeepTheStarsAndNeverMakeAStarPayBack) {
+    struct Case {
+        int discards;
+        int star3;
+    };
+    // Star 3 pays 40 % of the target plus what the coins are above it; a discard below 60 %
+    // would make that negative, and star 3 then pays nothing. Below 40 % the rest rule no
+    // longer applies and star 3 keeps its 40 %.
+    for (Case c : {Case{10, 30}, Case{40, 0}, Case{45, 0}, Case{50, 0}, Case{70, 40}}) {
+        SCOPED_TRACE(c.discards);
+        CommonPlayAreaTopPanel* fresh = CommonPlayAreaTopPanel::create();
+        floor->add(fresh, 100);
+        fresh->setCoinTarget(100);
+        fresh->IncreaseCoinProgress(100);
+        settleBar();
+        for (int i = 0; i < c.discards; ++i) fresh->DecreseCoinInpanel(1);
+        fresh->stopTimer();
+        EXPECT_EQ(getCurLevel_GetStar(), 3);
+        EXPECT_EQ(getCurLevel_GetCoin(), 100 - c.discards);
+        EXPECT_EQ(getCurLevel_GetPerStar1Coin(), 40);
+        EXPECT_EQ(getCurLevel_GetPerStar2Coin(), 20);
+        EXPECT_EQ(getCurLevel_GetPerStar3Coin(), c.star3);
+    }
 }
 
 TEST_F(TopPanelTest, DiscardTakesOneCoinButNeverGoesBelowNone) {
@@ -216,7 +364,8 @@ TEST_F(TopPanelTest, CountdownShowsTheTimeLeftAndStopsOneSecondAfterZero) {
     panel->ActivateTopPanel();
     int at = 0;
     for (Moment m : {Moment{0, "03:00"}, Moment{1, "02:59"}, Moment{59, "02:01"}, Moment{60, "02:00"},
-                     Moment{61, "01:59"}, Moment{179, "00:01"}, Moment{180, "00:00"}}) {
+                     Moment{61, "01:59"}, Moment{170, "00:10"}, Moment{171, "00:09"}, Moment{179, "00:01"},
+                     Moment{180, "00:00"}}) {
         h.advance(m.second - at);
         at = m.second;
         EXPECT_EQ(clockText(), m.shown) << "at " << m.second << " s";
@@ -314,6 +463,28 @@ TEST_F(TopPanelTest, CoinsEarnedInTheLastFrameAreInTheStoredResult) {
     EXPECT_EQ(panel->coinsInFlight(), 0);
 }
 
+TEST_F(TopPanelTest, AStarCountsAtTheStopOnlyOnceItsFillHasStarted) {
+    struct Case {
+        int framesAfterLanding;
+        int stars;
+    };
+    // The bar takes 0.2 s to reach the landed coins; only then does the star start filling.
+    for (Case c : {Case{0, 0}, Case{6, 0}, Case{14, 1}, Case{30, 1}}) {
+        SCOPED_TRACE(c.framesAfterLanding);
+        CommonPlayAreaTopPanel* fresh = CommonPlayAreaTopPanel::create();
+        floor->add(fresh, 100);
+        fresh->setCoinTarget(100);
+        fresh->AddCoinToPanel(60, BilledAt, 90, 0);
+        ASSERT_TRUE(h.runUntil([&] { return fresh->coinsInFlight() == 0; }, 120));
+        h.step(c.framesAfterLanding);
+        fresh->stopTimer();
+        EXPECT_EQ(getCurLevel_GetCoin(), 60);
+        EXPECT_EQ(getCurLevel_GetStar(), c.stars);
+        EXPECT_EQ(getCurLevel_GetPerStar1Coin(), c.stars == 1 ? 40 : 0);
+        h.advance(3);
+    }
+}
+
 struct BillCase {
     const char* name;
     float patience;
@@ -341,7 +512,17 @@ TEST_P(TopPanelBillTest, TipsCountWithTheCoinsTheMomentTheBillArrives) {
     std::string tipsText = c.tipsText;
     ASSERT_EQ(tipsLabels.size(), tipsText.empty() ? 0u : 1u);
     if (!tipsText.empty()) {
-        EXPECT_EQ(tipsLabels[0]->text(), tipsText);
+        const engine::Label* tips = tipsLabels[0];
+        EXPECT_EQ(tips->text(), tipsText);
+        EXPECT_EQ(tips->font(), "Montserrat-Bold.otf");
+        EXPECT_FLOAT_EQ(tips->fontSize(), 30);
+        EXPECT_EQ(tips->textColor(), (engine::Color4B{7, 108, 195, 255}));
+        EXPECT_EQ(tips->outlineColor(), engine::Color4B::WHITE);
+        EXPECT_EQ(tips->outlineWidth(), 2);
+        EXPECT_EQ(tips->position(), BilledAt);
+        EXPECT_EQ(tips->z(), 100);
+        EXPECT_FLOAT_EQ(tips->scaleX(), 0.5f);
+        EXPECT_FLOAT_EQ(tips->scaleY(), 0);
     }
 
     h.advance(1.5);
@@ -353,6 +534,7 @@ INSTANTIATE_TEST_SUITE_P(Bills, TopPanelBillTest,
                                            BillCase{"DoubledTips", 80, 7, true, 14, 39, "+14 Tips"},
                                            // At 20 % patience the tips still fill the bar.
                                            BillCase{"PatienceAtTwenty", 20, 7, true, 0, 32, ""},
+                                           BillCase{"PatienceJustAboveTwenty", 20.5f, 1, false, 1, 26, "+1 Tips"},
                                            BillCase{"NoTips", 80, 0, true, 0, 25, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -392,6 +574,46 @@ TEST_F(TopPanelTest, BilledCoinsLandOnTheCoinIconWithOneSoundEach) {
     EXPECT_EQ(plays("coin add plus_1.mp3"), 1u);
     EXPECT_EQ(plays("collect coin go in panel.mp3"), 1u);
     EXPECT_NEAR(panel->coinBar()->percentage(), 14, 1e-4);
+}
+
+TEST_F(TopPanelTest, BillCoinTextAndBurstFollowTheDraws) {
+    using engine::Color4B;
+    struct Case {
+        std::uint32_t burstDraw;
+        std::uint32_t colourDraw;
+        const char* burst;
+        Color4B colour;
+    };
+    for (Case c : {Case{0, 0, "CoinGenParticleRound.plist", Color4B::GREEN},
+                   Case{1, 1, "CoinGenParticle.plist", {119, 209, 248, 255}},
+                   Case{2, 2, "CoinGenParticleRound.plist", {240, 147, 63, 255}},
+                   Case{3, 3, "CoinGenParticle.plist", {209, 203, 125, 255}},
+                   Case{4, 4, "CoinGenParticleRound.plist", Color4B::GREEN}}) {
+        SCOPED_TRACE(c.colourDraw);
+        CommonPlayAreaTopPanel* fresh = CommonPlayAreaTopPanel::create();
+        floor->add(fresh, 100);
+        h.useScriptedRandom({c.burstDraw, c.colourDraw, 0});
+        fresh->AddCoinToPanel(12, BilledAt, 90, 3);
+
+        std::vector<engine::ParticleSystem*> bursts = particlesOn(fresh, c.burst);
+        ASSERT_EQ(bursts.size(), 1u);
+        EXPECT_EQ(bursts[0]->position(), BilledAt);
+        EXPECT_EQ(bursts[0]->z(), 100);
+        const engine::Label* text = nullptr;
+        for (engine::Node* child : fresh->children()) {
+            auto* label = dynamic_cast<engine::Label*>(child);
+            if (label && label->text() == "+12") text = label;
+        }
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->textColor(), c.colour);
+        EXPECT_FLOAT_EQ(text->fontSize(), 40);
+        EXPECT_EQ(text->outlineColor(), Color4B::BLACK);
+        EXPECT_EQ(text->outlineWidth(), 2);
+        EXPECT_EQ(text->z(), 100);
+        EXPECT_FLOAT_EQ(text->scaleX(), 0.5f);
+        EXPECT_FLOAT_EQ(text->scaleY(), 0);
+        h.advance(3);
+    }
 }
 
 TEST_F(TopPanelTest, ABillAlsoPopsACoinAtTheBillingComputer) {
@@ -508,6 +730,31 @@ TEST_F(TopPanelTest, PraiseWordsAndColoursByStyleAndTheRandomWordIsNeverCombo) {
     }
 }
 
+TEST_F(TopPanelTest, PraiseWordUsesTheSystemFontOutsideEnglish) {
+    struct Case {
+        int language;
+        const char* font;
+        bool system;
+    };
+    for (Case c : {Case{0, "Montserrat-Bold.otf", false}, Case{3, "Arial Rounded MT Bold", true}}) {
+        SCOPED_TRACE(c.language);
+        LanguageID = c.language;
+        panel->AddAppriciationCoin(2, BilledAt, 3);
+        std::vector<engine::Label*> words = labelsWhere([](const std::string& shown) {
+            return shown.size() > 3 && shown.compare(shown.size() - 3, 3, " +2") == 0;
+        });
+        ASSERT_EQ(words.size(), 1u);
+        EXPECT_EQ(words[0]->font(), c.font);
+        EXPECT_EQ(words[0]->isSystemFont(), c.system);
+        EXPECT_FLOAT_EQ(words[0]->fontSize(), 30);
+        EXPECT_EQ(words[0]->outlineColor(), engine::Color4B::BLACK);
+        EXPECT_EQ(words[0]->outlineWidth(), 2);
+        EXPECT_EQ(particlesOn(words[0], "SmallTextParticle.plist").size(), 1u);
+        h.advance(3);
+    }
+    LanguageID = 0;
+}
+
 // ---- served customers and touches ----
 
 TEST_F(TopPanelTest, ServedCountStopsAtTheTarget) {
@@ -526,6 +773,7 @@ TEST_F(TopPanelTest, ServedCountStopsAtTheTarget) {
         EXPECT_EQ(panel->checkIsAllCustomerServed(), s.all);
     }
     EXPECT_EQ(DC_getGlobalCompletePatientCount(), 2);
+    EXPECT_EQ(getIsAchievmentCompleted(1), 2);
 }
 
 TEST_F(TopPanelTest, TouchesPassThroughToTheFloor) {

@@ -758,6 +758,9 @@ std::string Character::getPopupImage() {
 void Character::resetViews() {
     for (SkeletonNode* view : views()) {
         view->stopActions();
+        // The only actions on a view are the greeting's squash; stopped half-way it would leave
+        // the body stretched for good.
+        view->setScale(1);
         view->clearTracks();
     }
     cancelCall("IdleAfter");

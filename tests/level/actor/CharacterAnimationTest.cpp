@@ -225,6 +225,41 @@ TEST_F(CharacterAnimationTest, ALaterTimedAnimationIsNotCutShortByAnEarlierOne) 
     EXPECT_EQ(playing(customer->getBackView()), "Idle");
 }
 
+// The greeting squashes the front and sitting views; a view reset half-way through it (the
+// customer sent to a station right after the tap that greeted it) must not leave them squashed.
+TEST_F(CharacterAnimationTest, TheGreetingsSquashIsUndoneByAViewResetHalfWay) {
+    struct Case {
+        const char* what;
+        std::function<void(Character*)> reset;
+    };
+    const Case cases[] = {
+        {"a walk", [this](Character* a) { a->moveToward(tile(7, 1), tile(7, 1), 13, 0); }},
+        {"the idle loop", [](Character* a) { a->Animation_Idle(); }},
+        {"a random idle without a greeting", [](Character* a) { a->Animation_Random(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.useScriptedRandom({0});
+        Character* customer = addActor(1, {}, tile(1, 1));
+        h.step();
+        customer->Cust_AnimationHI();
+        h.step(6);
+        // Both scale actions run on the sitting view and the later one wins each frame.
+        EXPECT_FLOAT_EQ(customer->getFrontView()->scaleX(), 1.1f);
+        EXPECT_FLOAT_EQ(customer->getFrontView()->scaleY(), 0.9f);
+        EXPECT_FLOAT_EQ(customer->getSittingView()->scaleX(), 1);
+        EXPECT_FLOAT_EQ(customer->getSittingView()->scaleY(), 1.1f);
+        h.step(3);
+        c.reset(customer);
+        h.step(60);
+        for (const engine::SkeletonNode* view : {customer->getFrontView(), customer->getSittingView()}) {
+            EXPECT_EQ(view->scaleX(), 1);
+            EXPECT_EQ(view->scaleY(), 1);
+        }
+        customer->detach();
+    }
+}
+
 TEST_F(CharacterAnimationTest, IdleAndWalkLoops) {
     Character* customer = addActor(1, {}, tile(1, 1));
     h.step();

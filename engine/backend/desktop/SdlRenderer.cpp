@@ -62,6 +62,12 @@ std::string withoutPng(const std::string& name) {
 
 SDL_Color modulate(Color3B tint, std::uint8_t opacity) { return {tint.r, tint.g, tint.b, opacity}; }
 
+// Whether the quad is drawn mirrored (one axis flipped, as actors facing the other way are).
+bool mirrored(const std::array<Point, 4>& corners) {
+    Point across = corners[1] - corners[0], up = corners[3] - corners[0];
+    return across.x * up.y - across.y * up.x < 0;
+}
+
 // A point of the command's quad from coordinates across it (0..1 from left to right and
 // from bottom to top).
 Point across(const std::array<Point, 4>& corners, float u, float v) {
@@ -270,7 +276,10 @@ SdlRenderer::Cached* SdlRenderer::picture(const std::string& name) {
         }
         if (!cached.texture) log("picture: cannot load \"%s\"; drawing a placeholder", info.path.c_str());
     }
-    if (!cached.texture) cached.texture = placeholder(name, info.size, cached.width, cached.height);
+    if (!cached.texture) {
+        cached.texture = placeholder(name, info.size, cached.width, cached.height);
+        cached.placeholder = true;
+    }
     if (!cached.texture) return nullptr;
     SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
     cached.lastFrame = frame_;
@@ -312,14 +321,16 @@ SDL_Texture* SdlRenderer::placeholder(const std::string& name, Size size, int& w
     TextStyle style;
     style.color = luminance > 0.55f ? Color4B{35, 35, 35, 255} : Color4B{250, 250, 250, 255};
     style.pixelSize = std::clamp(height / 3, 7, 13);
-    int room = width - 6;
+    int room = std::max(1, width - 6);
     SDL_Surface* text = text_.render(label, style);
-    while (text && text->w > room && style.pixelSize > 6) {
-        // The name is shrunk to fit, and clipped at the box when it still does not.
-        style.pixelSize = std::max(6, style.pixelSize * room / text->w);
-        SDL_FreeSurface(text);
-        text = text_.render(label, style);
-        if (style.pixelSize == 6) break;
+    if (text && text->w > room) {
+        // Too long for one line: smaller, then over several lines, shrunk until it fits.
+        style.pixelSize = std::max(9, style.pixelSize * room / text->w);
+        style.wrapPixels = room;
+        do {
+            SDL_FreeSurface(text);
+            text = text_.render(label, style);
+        } while (text && text->h > height - 4 && style.pixelSize-- > 6);
     }
     if (text) {
         SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
@@ -336,7 +347,10 @@ void SdlRenderer::drawPicture(const DrawCommand& command) {
     if (command.picture.empty()) return;
     Cached* cached = picture(command.picture);
     if (!cached) return;
-    drawQuad(cached->texture, command.corners, 0, 0, 1, 1, modulate(command.tint, command.opacity));
+    // A placeholder's box is symmetric; drawn the other way round, its name stays readable.
+    bool unmirror = cached->placeholder && mirrored(command.corners);
+    drawQuad(cached->texture, command.corners, unmirror ? 1 : 0, 0, unmirror ? 0 : 1, 1,
+             modulate(command.tint, command.opacity));
 }
 
 void SdlRenderer::drawLabel(const DrawCommand& command) {
@@ -551,7 +565,8 @@ void SdlRenderer::drawSkeleton(const DrawCommand& command) {
         found = pictures_.emplace(key, cached).first;
     }
     found->second.lastFrame = frame_;
-    drawQuad(found->second.texture, command.corners, 0, 0, 1, 1,
+    bool flipped = mirrored(command.corners);
+    drawQuad(found->second.texture, command.corners, flipped ? 1 : 0, 0, flipped ? 0 : 1, 1,
              modulate(command.tint, static_cast<std::uint8_t>(command.opacity * 0.85f)));
 
     std::string animation = command.text.substr(0, command.text.find('|'));
@@ -569,6 +584,7 @@ void SdlRenderer::drawSkeleton(const DrawCommand& command) {
     float width = std::max(box.width, kWidest);
     Point widen = across * ((width - box.width) / 2 / box.width);
     Point left = command.corners[0] - widen, right = command.corners[1] + widen;
+    if (flipped) std::swap(left, right);
     DrawCommand caption;
     caption.kind = DrawCommand::Kind::Label;
     caption.text = animation;

@@ -69,6 +69,7 @@ private:
         int width = 0;
         int height = 0;
         std::uint64_t lastFrame = 0;
+        bool placeholder = false;
     };
     struct Clip {
         bool inverted = false;

@@ -37,6 +37,9 @@ constexpr double StylistStepTime = 0.012;
 constexpr double FastStylistStepTime = 0.01;
 constexpr float FirstRandomIdleInterval = 10;
 constexpr float RandomIdleInterval = 8;
+constexpr float RefusalSeconds = 1.16f;
+// The one pending return to idle of a timed animation; a later animation's replaces it.
+constexpr char ReturnToIdle[] = "IdleAfter";
 
 struct BodyFiles {
     const char* front;
@@ -763,7 +766,7 @@ void Character::resetViews() {
         view->setScale(1);
         view->clearTracks();
     }
-    cancelCall("IdleAfter");
+    cancelCall(ReturnToIdle);
 }
 
 void Character::play(const std::vector<SkeletonNode*>& named, const std::string& animation, bool loop) {
@@ -773,7 +776,7 @@ void Character::play(const std::vector<SkeletonNode*>& named, const std::string&
 }
 
 void Character::idleAfter(std::vector<SkeletonNode*> named, float seconds) {
-    callOnce("IdleAfter", seconds, [this, named](float) {
+    callOnce(ReturnToIdle, seconds, [this, named](float) {
         for (SkeletonNode* view : named) {
             if (view) view->clearTracks();
         }
@@ -815,9 +818,7 @@ void Character::Animation_Random() {
     if (!isStylist() || Refusing) return;
     static constexpr std::array<const char*, 3> Picks{"Random1", "Random2", "Happy"};
     FrontView->setAnimation(SkeletonTrack, Picks[randomDraw() % 3], false);
-    FrontView->run(act::sequence(act::wait(1.2f), act::call([this] {
-                                     FrontView->setAnimation(SkeletonTrack, "Idle", true);
-                                 })));
+    callOnce(ReturnToIdle, 1.2f, [this](float) { FrontView->setAnimation(SkeletonTrack, "Idle", true); });
 }
 
 void Character::Animation_Sad() { play({FrontView, SideView, SittingView}, "Sad", true); }
@@ -898,11 +899,13 @@ void Character::DoctorToolPickAnimationBack(float seconds) {
 void Character::DoctorNoToolAnim() {
     play({FrontView}, "No-No", false);
     Refusing = true;
-    // Kept apart from the other timed animations: a view reset must not leave her refusing.
-    callOnce("DoctorNoToolAnim", 1.16f, [this](float) {
+    idleAfter({FrontView}, RefusalSeconds);
+    // The mark ends on a timer of its own: a random idle meanwhile resets the views and the
+    // return to idle with them, and must neither leave her refusing nor standing without an
+    // animation.
+    callOnce("DoctorNoToolAnim", RefusalSeconds, [this](float) {
         Refusing = false;
-        if (isWalking()) return;
-        FrontView->clearTracks();
+        if (isWalking() || hasCall(ReturnToIdle) || !FrontView->currentAnimation(SkeletonTrack).empty()) return;
         Animation_Idle();
     });
 }

@@ -211,8 +211,8 @@ private:
     // Stops the actions and clears the tracks of every view.
     void resetViews();
     std::vector<engine::SkeletonNode*> views() const;
-    // After `seconds`, the named views' tracks are cleared and the idle loop runs. The timer
-    // runs on the first view, so resetting the views cancels it.
+    // After `seconds`, the named views' tracks are cleared and the idle loop runs. It replaces
+    // the return to idle of any earlier timed animation, and resetting the views cancels it.
     void idleAfter(std::vector<engine::SkeletonNode*> named, float seconds);
     // Plays `animation` on track 1 of each named view that exists.
     void play(const std::vector<engine::SkeletonNode*>& named, const std::string& animation, bool loop);

@@ -190,6 +190,53 @@ TEST_F(CharacterAnimationTest, TimedAnimationsEndInIdleAfterTheirTime) {
     }
 }
 
+// The stylist starts an animation while an earlier one still waits to return to idle: she
+// refuses at one jewellery chair and works at the other, which shares her standing point, or
+// the other way round. The later animation runs its whole time.
+TEST_F(CharacterAnimationTest, AnAnimationStartedBeforeTheLastOneEndsRunsItsWholeTime) {
+    using View = SkeletonNode* (Character::*)() const;
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> draws;
+        std::function<void(Character*)> first;
+        double firstSeconds;
+        std::function<void(Character*)> second;
+        View view;
+        const char* animation;
+        double secondSeconds;
+    };
+    const Case cases[] = {
+        {"work after refusing", {0}, [](Character* a) { a->DoctorNoToolAnim(); }, 1.16,
+         [](Character* a) { a->DR_AnimationJWChair(1.5f, 42); }, &Character::getSideView, "C1_Earing", 1.5},
+        {"refusing after work", {0}, [](Character* a) { a->DR_AnimationFrontWork(1); }, 1.0,
+         [](Character* a) { a->DoctorNoToolAnim(); }, &Character::getFrontView, "No-No", 1.16},
+        {"work after a random pick", {4, 0}, [](Character* a) { a->Animation_Random(); }, 1.2,
+         [](Character* a) { a->DR_AnimationFrontWork(2); }, &Character::getFrontView, "Work", 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.useScriptedRandom(c.draws);
+        Character* stylist = addActor(Character::StylistKind, {}, tile(1, 3));
+        stylist->setCharacterAT(4);
+        h.step();
+        const std::uint64_t firstAt = h.frame();
+        c.first(stylist);
+        h.step(30);
+        const std::uint64_t secondAt = h.frame();
+        c.second(stylist);
+        while (h.frame() < firstAt + static_cast<std::uint64_t>(framesFor(c.firstSeconds)) + 1) h.step();
+        EXPECT_EQ(playing((stylist->*c.view)()), c.animation);
+        while (h.frame() < secondAt + static_cast<std::uint64_t>(framesFor(c.secondSeconds)) - 1) h.step();
+        EXPECT_EQ(playing((stylist->*c.view)()), c.animation);
+        h.step();
+        for (SkeletonNode* view : {stylist->getFrontView(), stylist->getBackView(), stylist->getSideView()}) {
+            EXPECT_EQ(playing(view), "Idle");
+        }
+        EXPECT_FALSE(stylist->isRefusing());
+        stylist->detach();
+    }
+}
+
 TEST_F(CharacterAnimationTest, ABackWorkRunsOnceThenLoops) {
     Character* stylist = addActor(11, {}, tile(1, 3));
     h.step();

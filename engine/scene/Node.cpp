@@ -248,7 +248,7 @@ void Node::callOnce(const std::string& key, float delay, std::function<void(floa
 
 void Node::cancelCall(const std::string& key) { Director::get().scheduler().cancel(this, key); }
 
-void Node::cancelAllCalls() { Director::get().scheduler().cancelAll(this); }
+void Node::cancelAllCalls() { Director::get().scheduler().cancelAll(this, false); }
 
 bool Node::hasCall(const std::string& key) const { return Director::get().scheduler().isScheduled(this, key); }
 

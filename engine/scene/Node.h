@@ -127,7 +127,8 @@ public:
                        std::uint32_t count = kForever, float delay = 0);
     void callOnce(const std::string& key, float delay, std::function<void(float)> fn);
     void cancelCall(const std::string& key);
-    // Cancels every scheduled call and the per-frame update (not the actions).
+    // Cancels every scheduled call and the per-frame update (not the actions, nor the engine's own
+    // stepping of particles, skeletons and scroll views).
     void cancelAllCalls();
     bool hasCall(const std::string& key) const;
     virtual void update(float dt);

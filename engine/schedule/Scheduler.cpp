@@ -48,7 +48,7 @@ void Scheduler::cancel(Node* node, const std::string& key) {
     if (found != index_.end()) removeTimer(found->second);
 }
 
-void Scheduler::cancelAll(Node* node) {
+void Scheduler::cancelAll(Node* node, bool internalToo) {
     std::vector<Timer*> doomed;
     for (auto it = index_.lower_bound({node, std::string()}); it != index_.end() && it->first.first == node; ++it) {
         doomed.push_back(it->second);
@@ -58,7 +58,7 @@ void Scheduler::cancelAll(Node* node) {
     for (Timer* timer : doomed) removeTimer(timer);
     firing_ = wasFiring;
     for (auto& update : updates_) {
-        if (update->node == node) update->dead = true;
+        if (update->node == node && (internalToo || !update->internal)) update->dead = true;
     }
     if (!firing_ && !updating_) compact();
 }

@@ -36,7 +36,9 @@ public:
     void schedule(Node* node, const std::string& key, Callback fn, Nanos interval, std::uint32_t count,
                   Nanos delay);
     void cancel(Node* node, const std::string& key);
-    void cancelAll(Node* node);  // timers and the per-frame update
+    // Timers and the per-frame update; with `internalToo` also the engine's own stepping of
+    // the node (particles, skeletons, scroll views), as when the node is cleaned up.
+    void cancelAll(Node* node, bool internalToo = true);
     bool isScheduled(const Node* node, const std::string& key) const;
     std::size_t timerCount() const { return index_.size(); }
 

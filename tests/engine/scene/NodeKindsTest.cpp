@@ -198,6 +198,23 @@ TEST_F(Skeletons, TracksStandStillWhilePaused) {
     EXPECT_EQ(node->trackTime(0), before);
 }
 
+// Cancelling a node's calls is game business: the engine's own stepping of particles and
+// skeletons on that node goes on.
+TEST_F(NodeKinds, CancellingAllCallsKeepsParticlesAndSkeletonsStepping) {
+    auto* skeleton = SkeletonNode::create("Front Girl1");
+    scene->add(skeleton);
+    skeleton->setAnimation(0, "Walk", true);
+    auto* system = ParticleSystem::create(burst(ParticleDefinition::kForever));
+    scene->add(system);
+    skeleton->callRepeating("idle", 1.0f, [](float) {});
+    skeleton->cancelAllCalls();
+    system->cancelAllCalls();
+    h.step(6);
+    EXPECT_FALSE(skeleton->hasCall("idle"));
+    EXPECT_NEAR(skeleton->trackTime(0), 0.1f, 1e-4f);
+    EXPECT_GT(system->liveCount(), 0u);
+}
+
 TEST_F(NodeKinds, TileMapFromData) {
     TileMapData data;
     data.width = 3;

@@ -55,15 +55,7 @@ unsigned SdlAudio::nextId() {
 }
 
 std::string SdlAudio::locate(const std::string& file) {
-    // The pack keeps its sounds in a folder of their own; the game names them without it.
-    const FileUtils& files = Director::get().files();
-    std::string path;
-    for (const std::string& name : {file, "sounds/" + file}) {
-        if (files.exists(name)) {
-            path = files.fullPath(name);
-            break;
-        }
-    }
+    std::string path = Director::get().files().fullPath(file);
     if (path.empty() && reported_.insert(file).second) log("audio: no sound file \"%s\"; playing nothing", file.c_str());
     return path;
 }

@@ -178,6 +178,8 @@ public:
     engine::Layer* getHeadLayer() const { return HeadLayer; }
     engine::Sprite* getFrontHolder() const { return FrontHolder; }
     engine::Sprite* getSideHolder() const { return SideHolder; }
+    engine::Sprite* getFrontCoin() const { return FrontCoin; }
+    engine::Sprite* getSideCoin() const { return SideCoin; }
     engine::Sprite* getFrontTop() const { return FrontTop; }
     engine::Sprite* getSideTop() const { return SideTop; }
     engine::ProgressTimer* getFrontBar() const { return FrontBar; }

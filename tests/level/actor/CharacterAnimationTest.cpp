@@ -38,6 +38,7 @@ TEST_F(CharacterAnimationTest, BodyTypeAndViewsFollowTheServices) {
     };
     const Case cases[] = {
         {{46}, 0, 1, 1, "Front Girl1", "Back Girl1", "SideGirl_1", "Front Sit Girl1"},
+        {{47}, 1, 2, 1, "Front Girl2", "Back Girl2", "SideGirl_2", "Front Sit Girl2"},
         {{4, 41}, 9, 4, 1, "Front Girl4", "Back Girl4", "SideGirl_4", "Front Sit Girl4"},
         {{55}, 4, 5, 1, "Front Women1", "Back Women1", "Side Women1", "Front Sit Women1"},
         {{6, 50}, 5, 6, 1, "Front Women2", "Back Women2", "Side Women2", "Front Sit Women2"},
@@ -68,6 +69,102 @@ TEST_F(CharacterAnimationTest, BodyTypeAndViewsFollowTheServices) {
         EXPECT_EQ(customer->IsReady, 1);
         EXPECT_EQ(customer->getHeadLayer()->z(), 20);
         customer->detach();
+    }
+}
+
+// A step at a jewellery, make-up or nail station (4, 5, 6) or one of their services (41 to 55)
+// anywhere in the list makes a girl or woman, one of six; any other list draws among all ten.
+TEST_F(CharacterAnimationTest, AJewelleryMakeUpOrNailStepMakesAGirlOrWoman) {
+    struct Case {
+        std::vector<int> steps;
+        int body;
+    };
+    // With a draw of 7: body 2 of six, body 8 of ten.
+    const Case cases[] = {
+        {{4}, 2},  {{5}, 2},      {{6}, 2},     {{41}, 2},     {{55}, 2},      {{3, 61, 9, 64, 5}, 2},
+        {{3}, 8},  {{7, 56}, 8},  {{61}, 8},    {{70}, 8},     {{2, 12}, 8},   {{}, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.steps));
+        h.useScriptedRandom({7});
+        Character* customer = addActor(1, c.steps, tile(1, 3));
+        EXPECT_EQ(customer->getWhichCharacter(), c.body);
+        customer->detach();
+    }
+}
+
+// The customer's head bubble as it is built: where each part sits, on what, and what shows.
+TEST_F(CharacterAnimationTest, TheHeadBubbleIsBuiltWithTheFrontBubbleShowing) {
+    Character* customer = addActor(1, {41}, tile(1, 3));
+    engine::Node* head = customer->getHeadLayer();
+    engine::Sprite* frontTop = customer->getFrontTop();
+    engine::Sprite* sideTop = customer->getSideTop();
+    const engine::Size top = frontTop->size();
+    const engine::Size side = sideTop->size();
+    ASSERT_GT(top.width, 0);
+    ASSERT_GT(side.width, 0);
+    struct Case {
+        const char* what;
+        engine::Node* node;
+        engine::Node* parent;
+        int z;
+        engine::Point position;
+        bool visible;
+        float scale;
+        float rotation;
+    };
+    const Case cases[] = {
+        {"front holder", customer->getFrontHolder(), head, 2, {29, 203}, false, 1, 0},
+        {"front coin", customer->getFrontCoin(), customer->getFrontHolder(), 1, {0, -20}, false, 1, 0},
+        {"side holder", customer->getSideHolder(), head, 2, {91, 135}, false, 1, 0},
+        {"side coin", customer->getSideCoin(), head, 1, {64, 149}, false, 1, 90},
+        {"front top", frontTop, head, 1, {29, 185}, true, 1, 0},
+        {"front bar", customer->getFrontBar(), frontTop, 1, {top.width / 2, top.height / 2}, true, 1, 0},
+        {"side top", sideTop, head, 1, {57, 155}, false, 1, 0},
+        {"side bar", customer->getSideBar(), sideTop, 1, {side.width / 2, side.height / 2}, false, 1, 0},
+        {"wish shadow", customer->getWishShadow(), frontTop, 1, {top.width / 2, top.height / 2 + 6}, true, 0.48f, 0},
+        {"wish", customer->getWishPicture(), frontTop, 1, {top.width / 2, top.height / 2 + 6}, true, 0.48f, 0},
+        {"side wish", customer->getSideWishPicture(), sideTop, 1, {side.width / 2 + 5, side.height / 2}, false,
+         0.48f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.node->parent(), c.parent);
+        EXPECT_EQ(c.node->z(), c.z);
+        EXPECT_EQ(c.node->position(), c.position);
+        EXPECT_EQ(c.node->isVisible(), c.visible);
+        EXPECT_FLOAT_EQ(c.node->scale(), c.scale);
+        EXPECT_EQ(c.node->rotation(), c.rotation);
+    }
+    EXPECT_EQ(frontTop->pictureName(), "PA_ThinkingPopupTop.png");
+    EXPECT_EQ(sideTop->pictureName(), "PA_ThinkingPopupTopSide.png");
+    EXPECT_EQ(frontTop->anchor(), (engine::Point{0.5f, 0}));
+    EXPECT_EQ(sideTop->anchor(), (engine::Point{0.5f, 0}));
+    EXPECT_EQ(customer->getFrontCoin()->pictureName(), "PA_CharHeadCoin.png");
+    EXPECT_EQ(customer->getSideCoin()->pictureName(), "PA_CharHeadCoin.png");
+    EXPECT_EQ(customer->getWishShadow()->tint(), engine::Color3B::BLACK);
+    EXPECT_EQ(customer->getWishPicture()->tint(), engine::Color3B::WHITE);
+    for (const auto& [bar, fill] : {std::pair{customer->getFrontBar(), "PA_ThinkingPopupTopFill.png"},
+                                    std::pair{customer->getSideBar(), "PA_ThinkingPopupTopFillSide.png"}}) {
+        SCOPED_TRACE(fill);
+        EXPECT_EQ(bar->sprite()->pictureName(), fill);
+        EXPECT_EQ(bar->type(), engine::ProgressTimer::Type::Bar);
+        EXPECT_EQ(bar->midpoint(), (engine::Point{1, 0}));
+        EXPECT_EQ(bar->changeRate(), (engine::Point{0, 1}));
+        EXPECT_EQ(bar->percentage(), 100);
+    }
+
+    customer->getFrontCoin()->setVisible(true);
+    customer->getSideCoin()->setVisible(true);
+    customer->hideHeadCoins();
+    EXPECT_FALSE(customer->getFrontCoin()->isVisible());
+    EXPECT_FALSE(customer->getSideCoin()->isVisible());
+    customer->getFrontTop()->setScale(0);
+    customer->getSideTop()->setScale(0);
+    customer->getSideWishPicture()->setScale(0);
+    customer->showThinkingPopup();
+    for (engine::Node* node : std::initializer_list<engine::Node*>{frontTop, sideTop, customer->getSideWishPicture()}) {
+        EXPECT_EQ(node->scale(), 1);
     }
 }
 
@@ -237,6 +334,37 @@ TEST_F(CharacterAnimationTest, AnAnimationStartedBeforeTheLastOneEndsRunsItsWhol
     }
 }
 
+// The stylist's work at the jewellery, make-up and nail chairs, named by where she stands and the
+// service; a service of another station shows no work but still ends in idle.
+TEST_F(CharacterAnimationTest, ChairWorkIsNamedByStationAndService) {
+    struct Case {
+        int at;
+        int activity;
+        const char* animation;
+    };
+    const Case cases[] = {
+        {4, 41, "C1_Ring"},       {4, 42, "C1_Earing"},       {4, 43, "C1_Neckless"},   {4, 44, "C1_Bangals"},
+        {4, 45, "C1_Bracelet"},   {5, 46, "C2_Lipstick"},     {5, 47, "C2_Powder"},     {5, 48, "C2_Eyeliner"},
+        {5, 49, "C2_ColorMakeup"}, {6, 50, "C3_NailBuffer"},  {6, 51, "C3_PoliseRemover"}, {6, 52, "C3_Perfume"},
+        {6, 53, "C3_NailCutter"}, {6, 54, "C3_Plucker"},
+        {5, 41, nullptr},         {4, 46, nullptr},           {6, 55, nullptr},         {7, 56, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "at " << c.at << " service " << c.activity);
+        h.clearLogs();
+        Character* stylist = addActor(Character::StylistKind, {}, tile(1, 3));
+        stylist->setCharacterAT(c.at);
+        h.step();
+        stylist->DR_AnimationJWChair(0.8f, c.activity);
+        EXPECT_EQ(playing(stylist->getSideView()), c.animation ? c.animation : "Idle");
+        EXPECT_TRUE(stylist->getSideView()->isLooping(1));
+        EXPECT_EQ(h.logged("no chair work"), c.animation == nullptr);
+        h.step(framesFor(0.8));
+        EXPECT_EQ(playing(stylist->getSideView()), "Idle");
+        stylist->detach();
+    }
+}
+
 TEST_F(CharacterAnimationTest, ABackWorkRunsOnceThenLoops) {
     Character* stylist = addActor(11, {}, tile(1, 3));
     h.step();
@@ -364,6 +492,7 @@ TEST_F(CharacterAnimationTest, RandomIdleRunsOnItsScheduleUnlessTheCustomerIsBus
         {"first after 10 s", [](Character*) {}, 10, "Happy"},
         {"bubble hidden", [](Character* a) { a->hideHeadLayer(); }, 10, "Idle"},
         {"sad", [](Character* a) { a->getFrontBar()->setPercentage(40); }, 10, "Sad"},
+        {"angry", [](Character* a) { a->getFrontBar()->setPercentage(25); }, 10, "Angry"},
         {"every 8 s after an arrival", [](Character* a) { a->CharacterWalkEnd(13, 0); }, 8, "Happy"},
     };
     for (const Case& c : cases) {
@@ -378,6 +507,29 @@ TEST_F(CharacterAnimationTest, RandomIdleRunsOnItsScheduleUnlessTheCustomerIsBus
         EXPECT_NE(playing(customer->getFrontView()), "Happy");
         h.step(framesFor(0.1) + 1);
         EXPECT_EQ(playing(customer->getFrontView()), c.front);
+        customer->detach();
+    }
+}
+
+TEST_F(CharacterAnimationTest, TheRandomIdleGreetingIsTheDrawModuloFive) {
+    struct Case {
+        std::uint32_t draw;
+        const char* front;
+        const char* sitting;
+    };
+    const Case cases[] = {
+        {0, "Happy", "Happy"}, {1, "Idle_EB", "Idle_EB"}, {2, "Random1", "Hi"}, {3, "Random1", "Hi"},
+        {4, "Random1", "Hi"},  {5, "Happy", "Happy"},     {6, "Idle_EB", "Idle_EB"}, {9, "Random1", "Hi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.draw);
+        h.useScriptedRandom({0, c.draw, 1});
+        Character* customer = addActor(1, {}, tile(1, 3));
+        customer->pauseProgress();
+        h.step();
+        customer->Animation_Random();
+        EXPECT_EQ(playing(customer->getFrontView()), c.front);
+        EXPECT_EQ(playing(customer->getSittingView()), c.sitting);
         customer->detach();
     }
 }
@@ -437,6 +589,8 @@ TEST_F(CharacterAnimationTest, WishPictureAndScaleByNextStep) {
         {8, HatStationPrefix, 3, "PA_Colorcloth2.png", 0.36f},
         {9, nullptr, 0, "PA_Think_ClothSelectionImg.png", 1.2f},
         {10, nullptr, 0, "PA_Think_ClothPairImg.png", 1},
+        {3, ChangeRoomPrefix, 5, "PA_ChangingRoom3.png", 0.37f},
+        {8, HatStationPrefix, 1, "PA_Colorcloth1.png", 0.36f},
         {41, nullptr, 0, "PA_Accessories11.png", 1},
         {42, nullptr, 0, "PA_Accessories13.png", 0.9f},
         {43, nullptr, 0, "PA_Accessories8.png", 0.8f},
@@ -456,16 +610,23 @@ TEST_F(CharacterAnimationTest, WishPictureAndScaleByNextStep) {
         {59, ShoeSetPrefix, 2, "PA_AccessoriesShoesUp2_22.png", 0.9f},
         {57, ShoeSetPrefix, 3, "PA_Accessories20.png", 0.9f},
         {58, ShoeSetPrefix, 0, "PA_Accessories21.png", 0.9f},
+        {57, ShoeSetPrefix, 1, "PA_AccessoriesShoesUp1_20.png", 0.9f},
+        {58, ShoeSetPrefix, 2, "PA_AccessoriesShoesUp2_21.png", 0.9f},
         {60, nullptr, 0, "PA_Accessories3.png", 0.9f},
         {61, nullptr, 0, "PA_Think_Doctor.png", 1},
+        {62, nullptr, 0, "PA_Think_Doctor.png", 1},
+        {63, nullptr, 0, "PA_Think_Doctor.png", 1},
         {64, nullptr, 0, "PA_Think_Doctor.png", 1},
         {65, nullptr, 0, "PA_Accessories16.png", 0.9f},
+        {66, nullptr, 0, "PA_Accessories17.png", 0.9f},
         {67, nullptr, 0, "PA_Accessories18.png", 0.9f},
         {68, nullptr, 0, "PA_Accessories23.png", 0.9f},
+        {69, nullptr, 0, "PA_Accessories24.png", 0.9f},
         {70, nullptr, 0, "PA_Accessories25.png", 0.9f},
         // No step, or one without a picture: the default picture and the scale as it was.
         {-1, nullptr, 0, "PA_Accessories3.png", 0.6f},
         {99, nullptr, 0, "PA_Accessories3.png", 0.6f},
+        {2, nullptr, 0, "PA_Accessories3.png", 0.6f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);

@@ -150,6 +150,8 @@ TEST_F(CharacterBillTest, QuickAttentionBonusOnTheWallClock) {
         {"settle, below 50 %", true, 10, 49.9f, 5, 0, false},
         {"settle, clock set back", true, 10, 80, -5, 0, true},
     };
+    // Every draw is 2: the settling bonus, which picks its word at random, says "Cool!".
+    h.useScriptedRandom({2});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DC_setActivityCoin(41, c.worth);
@@ -165,8 +167,8 @@ TEST_F(CharacterBillTest, QuickAttentionBonusOnTheWallClock) {
         }
         EXPECT_EQ(floor_->panel->levelCoins() - before, c.bonus);
         EXPECT_EQ(customer->getTimeDifference(), c.restartsWindow ? 0 : c.elapsed);
-        if (c.bonus > 0 && !c.settle) {
-            const auto labels = praise("Quick! +" + std::to_string(c.bonus));
+        if (c.bonus > 0) {
+            const auto labels = praise((c.settle ? "Cool! +" : "Quick! +") + std::to_string(c.bonus));
             ASSERT_EQ(labels.size(), 1u);
             EXPECT_EQ(labels[0]->position(), (Point{300, 350}));
             labels[0]->detach();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Classes/state/DesignData.h"
+#include "engine/audio/RecordingAudio.h"
 #include "tests/level/actor/ActorFixture.h"
 
 namespace actor_test {
@@ -118,6 +119,41 @@ TEST_F(CharacterPatienceTest, RefillReadsBackAtOnceAndDrainsInTheTimeThatWasLeft
         while (h.timeNanos() - start < engine::secondsToNanos(c.emptyAfter)) h.step();
         EXPECT_EQ(customer->getCharacterPercentage(), 0);
         customer->detach();
+    }
+}
+
+// A refill says "ok" on an odd draw, also for the tutorial customer whose bars stay full; the
+// stylist has no bars and neither refills nor speaks.
+TEST_F(CharacterPatienceTest, ARefillSpeaksOnAnOddDraw) {
+    struct Case {
+        const char* what;
+        int kind;
+        bool tutorial;
+        std::uint32_t draw;
+        std::size_t plays;
+        float after;
+    };
+    const Case cases[] = {
+        {"customer, odd draw", 1, false, 1, 1, 70},
+        {"customer, even draw", 1, false, 2, 0, 70},
+        {"tutorial customer", 1, true, 3, 1, 100},
+        {"stylist", Character::StylistKind, false, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        isHintAvailable = c.tutorial;
+        h.useScriptedRandom({c.draw});
+        Character* actor = addActor(c.kind, {41}, tile(1, 3));
+        if (!c.tutorial && c.kind != Character::StylistKind) {
+            actor->pauseProgress();
+            setPatience(actor, 60);
+        }
+        h.audio().clearEvents();
+        actor->Inc_CharProgress_By(10);
+        EXPECT_EQ(h.audio().playsOf("female_ok.mp3").size(), c.plays);
+        EXPECT_FLOAT_EQ(actor->getCharacterPercentage(), c.after);
+        actor->detach();
+        isHintAvailable = false;
     }
 }
 

@@ -33,45 +33,58 @@ Tile tileOf(const Character* actor, Point p) {
 
 class CharacterWalkTest : public ActorTest {};
 
-// Walks the winding corridor from its top end to its bottom end: 14 steps, the only route.
+// Walks the winding corridor end to end, both ways: 14 steps, the only route. Down the screen
+// the customer faces the front, up it shows its back.
 TEST_F(CharacterWalkTest, CorridorWalkPassesEveryTileTurnsAndReportsOnceAtTheFinalPoint) {
-    Character* customer = addActor(1, {2}, tile(1, 1));
-    const Point final = tile(1, 3) + Point{2, -1};
-    const std::uint64_t started = h.frame();
-    customer->moveToward(tile(1, 3), final, 2, 1);
-    ASSERT_TRUE(customer->isWalking());
-    EXPECT_EQ(customer->getHeadLayer()->scale(), 0);
-    EXPECT_EQ(customer->getFrontView()->currentAnimation(1), "Walk");
+    struct Case {
+        const char* what;
+        int fromRow;
+        int toRow;
+        int middleAngle;
+    };
+    const Case cases[] = {{"top to bottom", 1, 3, 1}, {"bottom to top", 3, 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        floor_->arrivals.clear();
+        Character* customer = addActor(1, {2}, tile(1, c.fromRow));
+        const Point final = tile(1, c.toRow) + Point{2, -1};
+        const std::uint64_t started = h.frame();
+        customer->moveToward(tile(1, c.toRow), final, 2, 1);
+        ASSERT_TRUE(customer->isWalking());
+        EXPECT_EQ(customer->getHeadLayer()->scale(), 0);
+        EXPECT_EQ(customer->getFrontView()->currentAnimation(1), "Walk");
 
-    std::vector<Tile> tiles{tileOf(customer, customer->position())};
-    std::vector<int> angles{shownAngle(customer)};
-    while (floor_->arrivals.empty() && h.frame() - started < 100) {
-        h.step();
-        if (!floor_->arrivals.empty()) break;
-        const Tile now = tileOf(customer, customer->position());
-        if (now != tiles.back()) tiles.push_back(now);
-        if (shownAngle(customer) != angles.back()) angles.push_back(shownAngle(customer));
+        std::vector<Tile> tiles{tileOf(customer, customer->position())};
+        std::vector<int> angles{shownAngle(customer)};
+        while (floor_->arrivals.empty() && h.frame() - started < 100) {
+            h.step();
+            if (!floor_->arrivals.empty()) break;
+            const Tile now = tileOf(customer, customer->position());
+            if (now != tiles.back()) tiles.push_back(now);
+            if (shownAngle(customer) != angles.back()) angles.push_back(shownAngle(customer));
+        }
+
+        std::vector<Tile> expected;
+        for (int x = 1; x <= 7; ++x) expected.push_back({x, c.fromRow});
+        expected.push_back({7, 2});
+        for (int x = 7; x >= 2; --x) expected.push_back({x, c.toRow});
+        EXPECT_EQ(tiles, expected);
+        EXPECT_EQ(angles, (std::vector<int>{4, c.middleAngle, 3}));
+
+        ASSERT_EQ(floor_->arrivals.size(), 1u);
+        // 13 tile moves of 0.017 s end in the first frame at or after 0.221 s.
+        EXPECT_EQ(floor_->arrivals[0].frame - started, 14u);
+        EXPECT_EQ(floor_->arrivals[0].at, 2);
+        EXPECT_EQ(floor_->arrivals[0].index, 1);
+        EXPECT_EQ(customer->position(), final);
+        EXPECT_FALSE(customer->isWalking());
+        EXPECT_EQ(customer->getHeadLayer()->scale(), 1);
+        EXPECT_EQ(customer->getLastWalkPOS(), tile(1, c.toRow));
+
+        h.step(60);
+        EXPECT_EQ(floor_->arrivals.size(), 1u);
+        customer->detach();
     }
-
-    std::vector<Tile> expected;
-    for (int x = 1; x <= 7; ++x) expected.push_back({x, 1});
-    expected.push_back({7, 2});
-    for (int x = 7; x >= 2; --x) expected.push_back({x, 3});
-    EXPECT_EQ(tiles, expected);
-    EXPECT_EQ(angles, (std::vector<int>{4, 1, 3}));
-
-    ASSERT_EQ(floor_->arrivals.size(), 1u);
-    // 13 tile moves of 0.017 s end in the first frame at or after 0.221 s.
-    EXPECT_EQ(floor_->arrivals[0].frame - started, 14u);
-    EXPECT_EQ(floor_->arrivals[0].at, 2);
-    EXPECT_EQ(floor_->arrivals[0].index, 1);
-    EXPECT_EQ(customer->position(), final);
-    EXPECT_FALSE(customer->isWalking());
-    EXPECT_EQ(customer->getHeadLayer()->scale(), 1);
-    EXPECT_EQ(customer->getLastWalkPOS(), tile(1, 3));
-
-    h.step(60);
-    EXPECT_EQ(floor_->arrivals.size(), 1u);
 }
 
 // A straight walk of 10 tiles: (n - 1) x the step time, rounded up to a frame.

@@ -34,7 +34,7 @@ function(plovenhart_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE PLOVENHART_ASSETS="${PLOVENHART_ASSETS}"
                                             PLOVENHART_SOURCE_DIR="${PLOVENHART_ROOT}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "engine/base/Ref.h"
 
@@ -10,7 +13,7 @@ class FloorTiles;
 // The floor's tile grid as seen by one actor's walks: four neighbours per tile, walls and
 // tiles outside the map left out.
 class Graph : public engine::Ref {
-public:
+  public:
     // A tile coordinate: column x, row y (row 0 at the top), whole numbers held as floats.
     struct Node {
         float x = 0;
@@ -30,13 +33,17 @@ public:
         // The step recorded for a route's start tile.
         static const Connection NONE;
 
-        float getCost() const;
+        float getCost() const {
+            const float dx = to.x - from.x;
+            const float dy = to.y - from.y;
+            return std::sqrt(dx * dx + dy * dy) + extraCost;
+        }
         bool operator==(const Connection&) const = default;
     };
 
     // The open neighbours of one tile, at most four, in the order they were found.
     class Connections {
-    public:
+      public:
         void push_back(const Connection& connection) { items_[count_++] = connection; }
         std::size_t size() const { return count_; }
         bool empty() const { return count_ == 0; }
@@ -44,7 +51,7 @@ public:
         const Connection* begin() const { return items_.data(); }
         const Connection* end() const { return items_.data() + count_; }
 
-    private:
+      private:
         std::array<Connection, 4> items_{};
         std::size_t count_ = 0;
     };
@@ -53,12 +60,23 @@ public:
     static engine::RefPtr<Graph> createWithScene(const FloorTiles* actor);
     bool init(const FloorTiles* actor);
 
+    // Extra cost of a step onto a tile the actor must not cross lightly.
+    static constexpr float kDogExtraCost = 99.0f;
+
     // Neighbours of (x, y) in the order +x, +y, -x, -y; route ties depend on this order.
     Connections getConnections(const Node& node) const;
+
+    // The neighbours getConnections gives for the map tile with index y * columns + x, worked
+    // out once: bit d is set when the d-th candidate (+x, +y, -x, -y) is kept, bit d + 4 when
+    // its step carries kDogExtraCost. The map must hold the tile.
+    std::uint8_t neighbourMask(int tileIndex) const {
+        return neighbourMasks_[static_cast<std::size_t>(tileIndex)];
+    }
 
     // The actor's tiles whose tests the graph uses.
     const FloorTiles& tiles() const { return *tiles_; }
 
-private:
+  private:
     const FloorTiles* tiles_ = nullptr;
+    std::vector<std::uint8_t> neighbourMasks_;
 };

@@ -2,13 +2,12 @@
 
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "Classes/level/FloorTiles.h"
 #include "engine/base/Log.h"
 
 namespace {
-
-bool isRemoved(const PathFinder::NodeTrace& trace) { return trace.node == Graph::Node::INVALID; }
 
 std::uint64_t otherKeyOf(const Graph::Node& node) {
     // Adding +0 turns -0 into +0, so the two zeros (equal as coordinates) share a key.
@@ -17,20 +16,35 @@ std::uint64_t otherKeyOf(const Graph::Node& node) {
     return (static_cast<std::uint64_t>(x) << 32) | y;
 }
 
-// Memory of finished searches on this thread, handed to the next ones.
-struct SpareMemory {
-    std::vector<std::vector<int>> tables;
-    std::vector<std::unique_ptr<PathFinder::NodeTrace[]>> blocks;
+// Memory of finished searches on this thread, handed to the next ones so that a search does
+// not ask the allocator for its tables again. A search that starts while another runs on the
+// same thread (from a step callback) finds none left and makes its own.
+template <class T>
+class Spare {
+  public:
+    static T take() {
+        std::vector<T>& kept = pool();
+        if (kept.empty()) return T{};
+        T memory = std::move(kept.back());
+        kept.pop_back();
+        return memory;
+    }
+    static void giveBack(T&& memory) {
+        std::vector<T>& kept = pool();
+        if (kept.size() < kKept) kept.push_back(std::move(memory));
+    }
+
+  private:
+    static constexpr std::size_t kKept = 4;
+    static std::vector<T>& pool() {
+        thread_local std::vector<T> kept;
+        return kept;
+    }
 };
 
-SpareMemory& spare() {
-    thread_local SpareMemory memory;
-    return memory;
-}
-
-// Enough for two searches' queues, and blocks for the longest routes on the floor.
-constexpr std::size_t kSpareTables = 4;
-constexpr std::size_t kSpareBlocks = 64;
+// Neighbour offsets in the graph's order (+x, +y, -x, -y).
+constexpr float kStepX[4] = {1, 0, -1, 0};
+constexpr float kStepY[4] = {0, 1, 0, -1};
 
 }  // namespace
 
@@ -53,51 +67,55 @@ int PathFinder::NodeKeys::insertOther(const Graph::Node& node) {
     return others_.try_emplace(otherKeyOf(node), tileCount_ + static_cast<int>(others_.size())).first->second;
 }
 
-PathFinder::TraceStore::~TraceStore() {
-    SpareMemory& memory = spare();
-    for (auto& block : blocks_) {
-        if (memory.blocks.size() >= kSpareBlocks) break;
-        memory.blocks.push_back(std::move(block));
+PathFinder::NodeSlots::NodeSlots(int tileCount) {
+    Memory memory = Spare<Memory>::take();
+    hot_ = std::move(memory.hot);
+    cold_ = std::move(memory.cold);
+    generation_ = memory.generation + 1;
+    if ((generation_ >> (32 - kQueueBits)) != 0) {
+        // The generation no longer fits in a mark: forget every old mark and start again.
+        hot_.assign(hot_.size(), Hot{});
+        generation_ = 1;
     }
+    grow(static_cast<std::size_t>(tileCount > 0 ? tileCount : 0));
 }
 
-int PathFinder::TraceStore::push(const NodeTrace& trace) {
-    if (count_ % kBlock == 0) {
-        SpareMemory& memory = spare();
-        if (memory.blocks.empty()) {
-            blocks_.push_back(std::make_unique<NodeTrace[]>(kBlock));
-        } else {
-            blocks_.push_back(std::move(memory.blocks.back()));
-            memory.blocks.pop_back();
-        }
+PathFinder::NodeSlots::~NodeSlots() {
+    Spare<Memory>::giveBack(Memory{std::move(hot_), std::move(cold_), generation_});
+}
+
+void PathFinder::NodeSlots::grow(std::size_t size) {
+    if (hot_.size() < size) {
+        hot_.resize(size);
+        cold_.resize(size);
     }
-    blocks_.back()[count_ % kBlock] = trace;
-    return static_cast<int>(count_++);
+    count_ = hot_.size();
 }
 
-PathFinder::KeyTable::KeyTable(int tileCount) {
-    SpareMemory& memory = spare();
-    if (!memory.tables.empty()) {
-        slots_ = std::move(memory.tables.back());
-        memory.tables.pop_back();
-    }
-    slots_.assign(static_cast<std::size_t>(tileCount > 0 ? tileCount : 0), -1);
+PathFinder::NodeTrace PathFinder::NodeSlots::trace(int key) const {
+    const Hot& hot = hot_[static_cast<std::size_t>(key)];
+    const Cold& cold = cold_[static_cast<std::size_t>(key)];
+    return {cold.node, cold.connection, hot.costSoFar, hot.estimatedTotalCost};
 }
 
-PathFinder::KeyTable::~KeyTable() {
-    SpareMemory& memory = spare();
-    if (memory.tables.size() < kSpareTables) memory.tables.push_back(std::move(slots_));
+PathFinder::PriorityQueue::PriorityQueue(NodeKeys& keys, NodeSlots& slots)
+    : keys_(&keys), slots_(&slots), heap_(Spare<std::vector<HeapEntry>>::take()) {
+    heap_.clear();
 }
 
-PathFinder::PriorityQueue::PriorityQueue(NodeKeys& keys) : keys_(&keys), byKey_(keys.tileCount()) {}
+PathFinder::PriorityQueue::~PriorityQueue() {
+    Spare<std::vector<HeapEntry>>::giveBack(std::move(heap_));
+}
 
 void PathFinder::PriorityQueue::pushAt(int key, const NodeTrace& trace) {
-    const int handle = traces_.push(trace);
-    if (!isRemoved(trace)) {
-        byKey_.set(key, handle);
+    const int serial = ++pushes_;
+    if (trace.node == Graph::Node::INVALID) {
+        key = -1;
+    } else {
+        slots_->put(key, NodeSlots::Queue::Open, trace, serial);
         ++live_;
     }
-    const HeapEntry entry{trace.estimatedTotalCost, handle};
+    const HeapEntry entry{trace.estimatedTotalCost, key, serial};
     std::size_t i = heap_.size();
     heap_.push_back(entry);
     while (i > 0) {
@@ -119,8 +137,8 @@ void PathFinder::PriorityQueue::popRemoved() {
         const std::size_t left = 2 * i + 1;
         if (left >= last) break;
         const std::size_t child =
-            left + static_cast<std::size_t>(left + 1 < last &&
-                                            heap_[left].estimatedTotalCost > heap_[left + 1].estimatedTotalCost);
+            left + static_cast<std::size_t>(left + 1 < last && heap_[left].estimatedTotalCost >
+                                                                   heap_[left + 1].estimatedTotalCost);
         if (!(moving.estimatedTotalCost > heap_[child].estimatedTotalCost)) break;
         heap_[i] = heap_[child];
         i = child;
@@ -129,32 +147,33 @@ void PathFinder::PriorityQueue::popRemoved() {
     heap_.pop_back();
 }
 
-const PathFinder::NodeTrace& PathFinder::PriorityQueue::lowestTrace() {
-    while (isRemoved(traces_[heap_.front().trace])) popRemoved();
-    return traces_[heap_.front().trace];
+std::optional<PathFinder::NodeTrace> PathFinder::PriorityQueue::find(const Graph::Node& node) const {
+    const int key = keys_->find(node);
+    if (!containsAt(key)) return std::nullopt;
+    return slots_->trace(key);
 }
 
 void PathFinder::PriorityQueue::removeAt(int key) {
-    const int trace = byKey_.get(key);
-    if (trace < 0) {
+    if (!containsAt(key)) {
         engine::logFailedCheck("node not in the queue", "remove", 109);
         return;
     }
-    traces_[trace].node = Graph::Node::INVALID;
-    byKey_.set(key, -1);
+    slots_->setQueue(key, NodeSlots::Queue::None);
     --live_;
 }
 
-PathFinder::TraceTable::TraceTable(NodeKeys& keys) : keys_(&keys), byKey_(keys.tileCount()) {}
-
-void PathFinder::TraceTable::pushAt(int key, const NodeTrace& trace) { byKey_.set(key, traces_.push(trace)); }
+std::optional<PathFinder::NodeTrace> PathFinder::TraceTable::find(const Graph::Node& node) const {
+    const int key = keys_->find(node);
+    if (!containsAt(key)) return std::nullopt;
+    return slots_->trace(key);
+}
 
 void PathFinder::TraceTable::removeAt(int key) {
-    if (findAt(key) == nullptr) {
+    if (!containsAt(key)) {
         engine::logFailedCheck("node not in the queue", "remove", 109);
         return;
     }
-    byKey_.set(key, -1);
+    slots_->setQueue(key, NodeSlots::Queue::None);
 }
 
 int PathFinder::find(const Graph& graph, const Graph::Node& start, const Graph::Node& goal,
@@ -171,51 +190,88 @@ template <class EstimateFn>
 int PathFinder::search(const Graph& graph, const Graph::Node& start, const Graph::Node& goal,
                        const EstimateFn& estimate, const StepCallback& onStep) {
     NodeKeys keys(graph.tiles().mapSizeInTiles());
-    PriorityQueue open(keys);
-    TraceTable closed(keys);
+    NodeSlots slots(keys.tileCount());
+    PriorityQueue open(keys, slots);
+    TraceTable closed(keys, slots);
 
     open.push({start, Graph::Connection::NONE, 0, estimate(start)});
-    NodeTrace current;
-    while (open.hasLiveEntry()) {
-        current = open.lowestTrace();
-        if (current.node == goal) break;
-
-        const int currentKey = keys.find(current.node);
-        // The graph gives only tiles of the map as neighbours.
-        const bool onMap = currentKey < keys.tileCount();
-        for (const Graph::Connection& connection : graph.getConnections(current.node)) {
-            const Graph::Node& next = connection.to;
-            const int key = onMap ? keys.neighbourKey(currentKey, current.node, next) : keys.insert(next);
-            const float cost = static_cast<float>(current.costSoFar) + connection.getCost();
-            int heuristic = 0;
-            if (const NodeTrace* entry = closed.findAt(key)) {
-                if (cost >= static_cast<float>(entry->costSoFar)) continue;
-                heuristic = entry->estimatedTotalCost - entry->costSoFar;
+    // Keys are equal exactly when nodes are (the two zeros share one), but for coordinates that
+    // are not numbers: such a goal is never reached.
+    const int goalKey = goal.x == goal.x && goal.y == goal.y ? keys.insert(goal) : -2;
+    // The current node as a key; its trace stays in the slots while its neighbours are seen,
+    // since a neighbour is never the node itself.
+    int current = -1;
+    bool reached = false;
+    // A neighbour of the current node, reached by the step from the current node to `to` with
+    // the extra cost; the step's getCost() is given.
+    auto visit = [&](int key, const Graph::Node& from, const Graph::Node& to, float extraCost, float stepCost)
+        __attribute__((always_inline)) {
+        const float cost = static_cast<float>(slots.costSoFar(current)) + stepCost;
+        int heuristic = 0;
+        switch (slots.queueOf(key)) {
+            case NodeSlots::Queue::Closed:
+                if (cost >= static_cast<float>(slots.costSoFar(key))) return;
+                heuristic = slots.estimatedTotalCost(key) - slots.costSoFar(key);
                 closed.removeAt(key);
-            } else if (const NodeTrace* entry = open.findAt(key)) {
-                if (cost >= static_cast<float>(entry->costSoFar)) continue;
-                heuristic = entry->estimatedTotalCost - entry->costSoFar;
+                break;
+            case NodeSlots::Queue::Open:
+                if (cost >= static_cast<float>(slots.costSoFar(key))) return;
+                heuristic = slots.estimatedTotalCost(key) - slots.costSoFar(key);
                 open.removeAt(key);
-            } else {
-                heuristic = estimate(next);
+                break;
+            case NodeSlots::Queue::None:
+                heuristic = estimate(to);
+                break;
+        }
+        if (!open.containsAt(key)) {
+            open.pushAt(key, {to,
+                              {from, to, extraCost},
+                              static_cast<int>(cost),
+                              static_cast<int>(cost + static_cast<float>(heuristic))});
+        }
+    };
+    const int columns = keys.columns();
+    const int keySteps[4] = {1, columns, -1, -columns};
+    while (open.hasLiveEntry()) {
+        current = open.lowestKey();
+        if (current == goalKey) {
+            reached = true;
+            break;
+        }
+        const Graph::Node node = slots.node(current);
+        if (current < keys.tileCount()) {
+            // A map tile: its neighbours were worked out when the graph was made, in the
+            // graph's order.
+            const std::uint8_t mask = graph.neighbourMask(current);
+            for (int d = 0; d < 4; ++d) {
+                if ((mask & (1u << d)) == 0) continue;
+                const float extraCost = (mask & (1u << (d + 4))) != 0 ? Graph::kDogExtraCost : 0.0f;
+                // One tile along x or y: getCost() is exactly 1 plus the extra cost.
+                visit(current + keySteps[d], node, {node.x + kStepX[d], node.y + kStepY[d]}, extraCost,
+                      1.0f + extraCost);
             }
-            if (open.findAt(key) == nullptr) {
-                open.pushAt(key, {next, connection, static_cast<int>(cost),
-                                  static_cast<int>(cost + static_cast<float>(heuristic))});
+        } else {
+            for (const Graph::Connection& connection : graph.getConnections(node)) {
+                visit(keys.insert(connection.to), connection.from, connection.to, connection.extraCost,
+                      connection.getCost());
             }
         }
-        open.removeAt(currentKey);
-        closed.pushAt(currentKey, current);
+        open.removeAt(current);
+        closed.closeAt(current);
     }
-    if (!(current.node == goal)) return -1;
+    if (!reached) {
+        // A start that is the removed-entry marker never enters the queue; like any start it is
+        // its own goal.
+        return current < 0 && start == goal ? 0 : -1;
+    }
 
     std::vector<Graph::Connection> route;
-    for (NodeTrace trace = current; !(trace.node == start);) {
+    for (NodeTrace trace = slots.trace(current); !(trace.node == start);) {
         route.push_back(trace.connection);
-        const NodeTrace* previous = closed.find(trace.connection.from);
+        const std::optional<NodeTrace> previous = closed.find(trace.connection.from);
         // Every step of a found route leaves a closed tile; a caller's estimate that broke
         // this must not walk off the table.
-        if (previous == nullptr) {
+        if (!previous) {
             engine::logFailedCheck("route step from a tile that is not closed", "find", __LINE__);
             return -1;
         }

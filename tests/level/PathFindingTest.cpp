@@ -124,6 +124,10 @@ const EdgeCase kEdgeCases[] = {
     {"goal on a wall has no route", {"..#", "..."}, {0, 0}, {2, 0}, -1, {}},
     {"start equal to goal reports no step", {"...", "..."}, {1, 1}, {1, 1}, 0, {}},
     {"a start off the map walks in", {"..."}, {-1, 0}, {1, 0}, 0, {{-1, 0}, {0, 0}, {1, 0}}},
+    {"start and goal both the removed-entry marker", {".."}, Node::INVALID, Node::INVALID, 0, {}},
+    {"a start on the removed-entry marker has no route", {".."}, Node::INVALID, {0, 0}, -1, {}},
+    {"a start between tiles keeps its offset", {"...."}, {0.5f, 0}, {2.5f, 0}, 0,
+     {{0.5f, 0}, {1.5f, 0}, {2.5f, 0}}},
 };
 
 TEST(PathFinding, EdgeCases) {
@@ -176,7 +180,8 @@ TEST(PathFinding, GraphWithoutActorIsNotMadeAndLogsTheCheck) {
 
 TEST(PathFinding, RemovingAnUnknownNodeLogsAndChangesNothing) {
     PathFinder::NodeKeys keys(engine::Size(4, 4));
-    PathFinder::PriorityQueue open(keys);
+    PathFinder::NodeSlots slots(keys.tileCount());
+    PathFinder::PriorityQueue open(keys, slots);
     open.push({{1, 1}, Graph::Connection::NONE, 0, 3});
     open.push({{2, 1}, Graph::Connection::NONE, 1, 2});
     LogCapture log;
@@ -186,12 +191,16 @@ TEST(PathFinding, RemovingAnUnknownNodeLogsAndChangesNothing) {
     EXPECT_EQ(open.size(), 2u);
     EXPECT_TRUE(open.contains({1, 1}));
     EXPECT_TRUE(open.contains({2, 1}));
+    ASSERT_TRUE(open.find({1, 1}));
+    EXPECT_EQ(open.find({1, 1})->estimatedTotalCost, 3);
+    EXPECT_FALSE(open.find({3, 3}));
     EXPECT_EQ(open.lowestTrace().node, (Node{2, 1}));
 }
 
 TEST(PathFinding, RemovedEntryStaysUntilItReachesTheTop) {
     PathFinder::NodeKeys keys(engine::Size(4, 4));
-    PathFinder::PriorityQueue open(keys);
+    PathFinder::NodeSlots slots(keys.tileCount());
+    PathFinder::PriorityQueue open(keys, slots);
     open.push({{0, 0}, Graph::Connection::NONE, 0, 1});
     open.push({{1, 0}, Graph::Connection::NONE, 0, 5});
     open.remove({0, 0});
@@ -202,6 +211,29 @@ TEST(PathFinding, RemovedEntryStaysUntilItReachesTheTop) {
     EXPECT_EQ(open.size(), 1u);
     open.remove({1, 0});
     EXPECT_FALSE(open.hasLiveEntry());
+}
+
+// Searches reuse memory on their thread; one started from a step callback of another must
+// neither see nor disturb the first one's queues.
+TEST(PathFinding, SearchStartedFromAStepCallbackKeepsBothRoutes) {
+    CharGrid grid({"......", ".####.", "......", ".#..#.", "......"});
+    auto graph = Graph::createWithScene(&grid.tiles());
+    const Node outerStart{0, 0}, outerGoal{5, 4}, innerStart{5, 0}, innerGoal{0, 4};
+    const Route outerAlone = route(PathFinder(), *graph, outerStart, outerGoal);
+    const Route innerAlone = route(PathFinder(), *graph, innerStart, innerGoal);
+    ASSERT_EQ(outerAlone.result, 0);
+    ASSERT_EQ(innerAlone.result, 0);
+
+    Route outer;
+    std::vector<Route> inner;
+    outer.result = PathFinder().find(*graph, outerStart, outerGoal, [&](const Graph::Connection& step) {
+        outer.steps.push_back(step);
+        inner.push_back(route(PathFinder(), *graph, innerStart, innerGoal));
+    });
+    EXPECT_EQ(outer.result, 0);
+    EXPECT_EQ(outer.steps, outerAlone.steps);
+    ASSERT_EQ(inner.size(), outerAlone.steps.size());
+    for (const Route& r : inner) EXPECT_EQ(r.steps, innerAlone.steps);
 }
 
 CharGrid randomGrid(engine::RandomSource& random) {

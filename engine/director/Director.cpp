@@ -233,10 +233,11 @@ void Director::applyPendingScene() {
     if (sceneObserver_) sceneObserver_(from, incoming.get(), transition);
 }
 
-void Director::stepFrame() {
+void Director::stepFrame(const std::function<void()>& dispatchInput) {
     ++frame_;
     scheduler_.setFrame(frame_);
     drainPosted();
+    if (dispatchInput) dispatchInput();
     if (!paused_) {
         now_ += kFrameNanos;
         actions_.step(now_);

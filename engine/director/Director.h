@@ -160,7 +160,9 @@ public:
     void pause() { paused_ = true; }
     void resume() { paused_ = false; }
     bool isPaused() const { return paused_; }
-    void stepFrame();
+    // One frame. A backend with pending input dispatches it through `dispatchInput`, which runs
+    // after the main-thread queue is drained, so work posted by a handler waits for the next frame.
+    void stepFrame(const std::function<void()>& dispatchInput = {});
     Nanos time() const { return now_; }
     std::uint64_t frame() const { return frame_; }
     ReleasePool& releasePool() { return pool_; }

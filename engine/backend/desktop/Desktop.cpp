@@ -248,12 +248,11 @@ int runDesktop(const DesktopRun& run, const std::function<bool()>& start) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 deadline = SDL_GetPerformanceCounter();
     for (std::uint64_t frame = 1; code == 0; ++frame) {
-        director.drainPosted();
-        if (!backend->pumpEvents()) break;
         bool last = frames > 0 && frame == frames;
         if (last && offScreen) backend->renderer()->captureNextFrame();
-        director.stepFrame();
-        if (last) break;
+        bool open = true;
+        director.stepFrame([&] { open = backend->pumpEvents(); });
+        if (last || !open) break;
         if (offScreen) continue;  // off-screen runs take game time only; nobody watches them
         // Pacing: one fixed step per loop at the frame interval. Behind schedule, the next
         // frame starts at once and the schedule restarts from now.

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -206,6 +207,19 @@ TEST(MainThreadQueue, WorkPostedWhileDrainingRunsNextFrame) {
     EXPECT_EQ(inner, 0);
     h.step();
     EXPECT_EQ(inner, 1);
+}
+
+TEST(MainThreadQueue, InputComesAfterTheDrainSoWorkItPostsRunsNextFrame) {
+    test::Harness h;
+    std::vector<std::string> order;
+    Director::get().post([&] { order.push_back("posted before"); });
+    Director::get().stepFrame([&] {
+        order.push_back("input");
+        Director::get().post([&] { order.push_back("posted by input"); });
+    });
+    EXPECT_EQ(order, (std::vector<std::string>{"posted before", "input"}));
+    Director::get().stepFrame();
+    EXPECT_EQ(order.back(), "posted by input");
 }
 
 TEST(ExactFit, PixelsMapToDesignPointsOnBothAxes) {

@@ -4,12 +4,12 @@
 #include <thread>
 
 #include "engine/resource/FileUtils.h"
-#include "tests/engine/resource/ResourceTestSupport.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 using engine::FileUtils;
-using resourcetest::TempDir;
+using test::TempDir;
 
 class FileUtilsTest : public ::testing::Test {
 protected:

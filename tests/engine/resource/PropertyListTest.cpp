@@ -2,14 +2,14 @@
 
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/PropertyList.h"
-#include "tests/engine/resource/ResourceTestSupport.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
-using resourcetest::LogCapture;
+using test::LogCapture;
 
 std::string plist(const std::string& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -131,7 +131,7 @@ TEST(PropertyList, MalformedFilesGiveAnError) {
 }
 
 TEST(PropertyList, LoadsThroughSearchPaths) {
-    resourcetest::TempDir dir;
+    test::TempDir dir;
     dir.write("table (copy).plist", plist("<dict><key>Close</key><array><string>Close</string></array></dict>"));
     dir.write("bad.plist", "<plist><dict>");
     engine::FileUtils files(dir.path());

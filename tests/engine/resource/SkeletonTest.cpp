@@ -4,7 +4,7 @@
 
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/SkeletonData.h"
-#include "tests/engine/resource/ResourceTestSupport.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ TEST(Skeleton, MalformedFilesGiveAnError) {
 }
 
 TEST(Skeleton, LoadsByNameAndNotesTheAtlas) {
-    resourcetest::TempDir dir;
+    test::TempDir dir;
     dir.write("Front Sit Girl1.json", R"({ "skeleton": { "x": -40, "y": 0, "width": 80, "height": 125 } })");
     dir.write("With Atlas.json", R"({ "skeleton": { "name": "Own Name", "x": 0, "y": 0, "width": 1, "height": 1 } })");
     dir.write("With Atlas.atlas", "");

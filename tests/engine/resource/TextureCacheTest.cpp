@@ -4,7 +4,7 @@
 
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/TextureCache.h"
-#include "tests/engine/resource/ResourceTestSupport.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ using engine::RefPtr;
 using engine::Size;
 using engine::Texture;
 using engine::TextureCache;
-using resourcetest::LogCapture;
-using resourcetest::TempDir;
+using test::LogCapture;
+using test::TempDir;
 
 // The start of a PNG: signature and IHDR with the given size (enough for the header reader).
 std::string pngHeader(std::uint32_t width, std::uint32_t height) {

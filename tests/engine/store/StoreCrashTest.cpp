@@ -9,7 +9,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/store/SqliteStore.h"
-#include "tests/engine/store/StoreTestSupport.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ using engine::SqliteStore;
 }
 
 TEST(StoreCrash, KilledAtRandomMomentsKeepsEveryFlushedBatch) {
-    storetest::TempDir dir;
+    test::TempDir dir;
     const std::string path = dir.file("progress.sqlite");
     engine::SeededRandom random(20240611u);
     std::map<std::string, int> lastOfEarlierRuns;

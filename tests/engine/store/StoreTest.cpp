@@ -8,13 +8,13 @@
 #include <thread>
 
 #include "engine/store/SqliteStore.h"
-#include "tests/engine/store/StoreTestSupport.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 using engine::SqliteStore;
-using storetest::LogCapture;
-using storetest::TempDir;
+using test::LogCapture;
+using test::TempDir;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 

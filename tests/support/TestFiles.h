@@ -11,13 +11,13 @@
 
 #include "engine/base/Log.h"
 
-namespace resourcetest {
+namespace test {
 
-// A fresh folder under /tmp for a test's fixture files, removed at the end.
+// A fresh folder under /tmp for a test's files, removed with everything in it at the end.
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "plovenhart-resource-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "plovenhart-test-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
     }
     ~TempDir() {
@@ -41,7 +41,7 @@ private:
     std::filesystem::path path_;
 };
 
-// Collects log lines while alive.
+// Collects log lines while alive (from any thread).
 class LogCapture {
 public:
     LogCapture() {
@@ -51,6 +51,8 @@ public:
         });
     }
     ~LogCapture() { engine::setLogSink(std::move(previous_)); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
 
     std::vector<std::string> lines() const {
         std::lock_guard lock(mutex_);
@@ -62,6 +64,7 @@ public:
             if (line.find(part) != std::string::npos) ++n;
         return n;
     }
+    bool contains(std::string_view part) const { return count(part) > 0; }
 
 private:
     mutable std::mutex mutex_;
@@ -69,4 +72,4 @@ private:
     engine::LogSink previous_;
 };
 
-}  // namespace resourcetest
+}  // namespace test

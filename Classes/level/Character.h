@@ -210,7 +210,8 @@ private:
     void stopBubbleTops();
     void setGlow(float alpha);
     void scheduleRandomIdle(float interval);
-    // Stops the actions and clears the tracks of every view.
+    // Stops the actions of every view, puts it back at scale 1 and clears its tracks; the
+    // pending return to idle is cancelled with them.
     void resetViews();
     std::vector<engine::SkeletonNode*> views() const;
     // After `seconds`, the named views' tracks are cleared and the idle loop runs. It replaces

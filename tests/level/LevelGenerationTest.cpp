@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/level/LevelGeneration.h"
@@ -19,6 +20,19 @@
 namespace {
 
 using Steps = std::vector<int>;
+
+// Hands out the given values first, then a seeded stream, so a test can pin the first draws
+// of a level without scripting all of them.
+class PrefixRandom final : public engine::RandomSource {
+public:
+    explicit PrefixRandom(std::vector<std::uint32_t> prefix) : prefix_(std::move(prefix)) {}
+    std::uint32_t nextU32() override { return next_ < prefix_.size() ? prefix_[next_++] : rest_.nextU32(); }
+
+private:
+    std::vector<std::uint32_t> prefix_;
+    std::size_t next_ = 0;
+    engine::SeededRandom rest_{77u};
+};
 
 // A first install's design data in a fresh in-memory store, and every log line captured.
 class LevelGenerationTest : public ::testing::Test {
@@ -275,6 +289,104 @@ TEST_F(LevelGenerationTest, LevelTable) {
     }
 }
 
+// From level 48 the plan of 2 * level + 5 services would pass 100, so the level's first draw
+// sets it to 90 + (draw mod 11); up to level 47 nothing is drawn for it.
+TEST_F(LevelGenerationTest, LargeLevelsDrawTheirPlannedServicesFirst) {
+    struct Case {
+        int level;
+        std::uint32_t firstDraw;
+        int activities;
+        int quota;  // of each of two, three and four services
+        int customers;
+    };
+    const Case cases[] = {
+        {47, 10u, 99, 9, 45},          {48, 0u, 90, 9, 36},  {48, 10u, 100, 10, 40},
+        {48, 11u, 90, 9, 36},          {60, 5u, 95, 9, 41},
+        {60, 0xFFFFFFFFu, 93, 9, 39},  // 2^32 - 1 leaves 3 over a multiple of 11
+    };
+    hintsDone();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << " draw " << c.firstDraw);
+        useRandom(std::make_unique<PrefixRandom>(std::vector<std::uint32_t>{c.firstDraw}));
+        const LevelGeneration g = generate(c.level);
+        EXPECT_EQ(g.LevelTotalActivity, c.activities);
+        EXPECT_EQ(g.MaxTwoActCount, c.quota);
+        EXPECT_EQ(g.MaxThreeActCount, c.quota);
+        EXPECT_EQ(g.MaxFourActCount, c.quota);
+        EXPECT_EQ(g.MaxOneActCount, c.activities - 9 * c.quota);
+        EXPECT_EQ(LevelTotalPatientCount, c.customers);
+    }
+}
+
+// The first customer's count is (draw mod K) + 1 with K = 2, 3 and 4 from levels 15, 30 and
+// 45; its services are then drawn from the available ones in ascending order of id.
+TEST_F(LevelGenerationTest, FirstCustomerCountIsDrawnModuloTheKindsOfTheLevel) {
+    struct Case {
+        int level;
+        std::uint32_t countDraw;
+        Steps steps;
+    };
+    const Case cases[] = {
+        // Available at 15: 43, 46, 52, 55, ...; at 30: 43, 44, 46, 48, ...; at 45: 42, 43, 44, 46, ...
+        {15, 6u, {4, 43}},            // 6 mod 2 = 0: one service
+        {15, 5u, {4, 43, 5, 46}},     // 5 mod 2 = 1: two
+        {30, 7u, {4, 43, 44}},        // 7 mod 3 = 1: two
+        {30, 5u, {4, 43, 44, 5, 46}},  // 5 mod 3 = 2: three
+        {45, 5u, {4, 42, 43}},        // 5 mod 4 = 1: two
+        {45, 6u, {4, 42, 43, 44}},    // 6 mod 4 = 2: three
+        {45, 7u, {4, 42, 43, 44, 5, 46}},  // 7 mod 4 = 3: four
+    };
+    hintsDone();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << " draw " << c.countDraw);
+        useRandom(std::make_unique<PrefixRandom>(std::vector<std::uint32_t>{c.countDraw, 0, 1, 2, 3}));
+        generate(c.level);
+        EXPECT_EQ(PatientActivity[0], c.steps);
+    }
+}
+
+TEST_F(LevelGenerationTest, HintIsTheLowestServiceNewAtTheLevelWhoseHintIsDue) {
+    struct Case {
+        int level;
+        std::vector<int> shown;  // hints already shown
+        int view;
+        int hint;
+    };
+    const Case cases[] = {
+        {1, {}, 1, 61},   {1, {61}, 1, -1},  {12, {}, 1, 56},         {12, {56}, 1, 57},
+        {12, {56, 58}, 1, 57}, {12, {56, 57, 58, 59}, 1, -1}, {12, {}, 2, -1},
+        {11, {}, 1, -1},  // nothing is new at level 11
+        {45, {}, 1, 42},
+    };
+    engine::Store& store = engine::Director::get().store();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << " view " << c.view);
+        for (int id = FirstActivityId; id <= LastActivityId; ++id) {
+            const bool shown = std::count(c.shown.begin(), c.shown.end(), id) > 0;
+            store.setBool(engine::format("IsHintDoneForActivity_1_%d", id), shown);
+        }
+        WhichLevel = c.level;
+        Running_View = c.view;
+        LevelGeneration g;
+        EXPECT_EQ(g.getHintActivity(), c.hint);
+    }
+}
+
+TEST_F(LevelGenerationTest, EveryServiceHasItsStation) {
+    struct Case {
+        int first;
+        int last;
+        int station;
+    };
+    const Case cases[] = {
+        {41, 45, 4}, {46, 49, 5}, {50, 55, 6}, {56, 60, 7}, {61, 61, 3}, {62, 62, 8},
+        {63, 63, 10}, {64, 64, 9}, {65, 70, 3}, {40, 40, 0}, {71, 71, 0}, {0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (int id = c.first; id <= c.last; ++id) EXPECT_EQ(stationKindOfActivity(id), c.station) << id;
+    }
+}
+
 TEST_F(LevelGenerationTest, GoalTableByLevel) {
     const std::vector<int> goals = {101, 102, 103, 105, 104, 101, 102, 103, 105, 104, 101, 102, 103, 101, 104};
     WhichLevel = 1;
@@ -324,6 +436,83 @@ TEST_F(LevelGenerationTest, GoalTextsAndTimes) {
         EXPECT_EQ(g.GoalText, c.text);
         EXPECT_EQ(g.GoalPicture, c.picture);
         EXPECT_EQ(g.TimeText, c.time);
+    }
+}
+
+// The activity goal names and pictures its service; an id that is no service shows the
+// changing room.
+TEST_F(LevelGenerationTest, ActivityGoalNamesAndPicturesEveryService) {
+    struct Case {
+        int id;
+        const char* name;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {41, "Ring", "PA_Accessories11.png"},
+        {42, "Earring", "PA_Accessories13.png"},
+        {43, "Necklash", "PA_Accessories8.png"},
+        {44, "Braclate", "PA_Accessories6.png"},
+        {45, "Braclate", "PA_Accessories12.png"},
+        {46, "lipstick", "PA_Accessories7.png"},
+        {47, "Blush", "PA_Accessories1.png"},
+        {48, "Eyeliner", "PA_Accessories9.png"},
+        {49, "EyeShadow", "PA_Accessories2.png"},
+        {50, "Nail Sharpner", "PA_Accessories10.png"},
+        {51, "Nail Cleaner", "PA_Accessories14.png"},
+        {52, "Nail Perfume", "PA_Accessories15.png"},
+        {53, "Nail Cutter", "PA_Accessories5.png"},
+        {54, "Nail Twizzer", "PA_Accessories4.png"},
+        {55, "Nail Color", "WC_NailColor.png"},
+        {56, "Shoes", "PA_Accessories19.png"},
+        {57, "Shoes", "PA_Accessories20.png"},
+        {58, "Shoes", "PA_Accessories21.png"},
+        {59, "Shoes", "PA_Accessories22.png"},
+        {60, "Measure Tap", "PA_Accessories3.png"},
+        {61, "Change", "WC_ChangeRoom.png"},
+        {62, "Hat", "WC_HateChange.png"},
+        {63, "Cloth Pair", "PA_Think_ClothPairImg.png"},
+        {64, "Cloth Selection", "PA_Think_ClothSelectionImg.png"},
+        {65, "Rile Select", "PA_Accessories16.png"},
+        {66, "Rile Select", "PA_Accessories17.png"},
+        {67, "Rile Select", "PA_Accessories18.png"},
+        {68, "Cloth Select", "PA_Accessories23.png"},
+        {69, "Cloth Select", "PA_Accessories24.png"},
+        {70, "Cloth Select", "PA_Accessories25.png"},
+        {40, "Change", "WC_ChangeRoom.png"},
+        {71, "Change", "WC_ChangeRoom.png"},
+    };
+    WhichLevel = 9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        DC_setActivityTarget(c.id, 12);
+        LevelGeneration g;
+        g.PrepareGoal();
+        EXPECT_EQ(LevelGoalSelected, 105);
+        EXPECT_EQ(g.GoalText, engine::format("Perform %s 12 times", c.name));
+        EXPECT_EQ(g.GoalPicture, c.picture);
+        EXPECT_EQ(getGoalSuccessMSG(), "Congrats! You Hit The Activity Target.");
+        EXPECT_EQ(getGoalFailMSG(), "Sorry!! You Failed To Hit The Activity Target.");
+    }
+}
+
+// There are 60 levels; a level number outside them must not read past the goal table.
+TEST_F(LevelGenerationTest, LevelOutsideTheGoalTableTakesTheNearestGoal) {
+    struct Case {
+        int level;
+        int goal;
+    };
+    const Case cases[] = {{0, 101}, {-3, 101}, {61, 104}, {200, 104}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        lines.clear();
+        WhichLevel = c.level;
+        LevelGeneration g;
+        g.PrepareGoal();
+        EXPECT_EQ(LevelGoalSelected, c.goal);
+        const auto failedChecks = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find(" function:PrepareGoal line:") != std::string::npos;
+        });
+        EXPECT_EQ(failedChecks, 1);
     }
 }
 

@@ -107,15 +107,15 @@ PathFinder::PriorityQueue::~PriorityQueue() {
     Spare<std::vector<HeapEntry>>::giveBack(std::move(heap_));
 }
 
-void PathFinder::PriorityQueue::pushAt(int key, const NodeTrace& trace) {
-    const int serial = ++pushes_;
+void PathFinder::PriorityQueue::push(const NodeTrace& trace) {
     if (trace.node == Graph::Node::INVALID) {
-        key = -1;
+        pushEntry({trace.estimatedTotalCost, -1, ++pushes_});
     } else {
-        slots_->put(key, NodeSlots::Queue::Open, trace, serial);
-        ++live_;
+        pushAt(keys_->insert(trace.node), trace);
     }
-    const HeapEntry entry{trace.estimatedTotalCost, key, serial};
+}
+
+void PathFinder::PriorityQueue::pushEntry(const HeapEntry& entry) {
     std::size_t i = heap_.size();
     heap_.push_back(entry);
     while (i > 0) {
@@ -223,12 +223,11 @@ int PathFinder::search(const Graph& graph, const Graph::Node& start, const Graph
                 heuristic = estimate(to);
                 break;
         }
-        if (!open.containsAt(key)) {
-            open.pushAt(key, {to,
-                              {from, to, extraCost},
-                              static_cast<int>(cost),
-                              static_cast<int>(cost + static_cast<float>(heuristic))});
-        }
+        // Open does not hold the node now: a node has one queue, and it has just left it.
+        open.pushAt(key, {to,
+                          {from, to, extraCost},
+                          static_cast<int>(cost),
+                          static_cast<int>(cost + static_cast<float>(heuristic))});
     };
     const int columns = keys.columns();
     const int keySteps[4] = {1, columns, -1, -columns};

@@ -159,8 +159,13 @@ class PathFinder {
 
         // Appends and sifts up while the parent's estimate is strictly greater. A trace whose
         // node is Graph::Node::INVALID goes in as a removed entry.
-        void push(const NodeTrace& trace) { pushAt(keys_->insert(trace.node), trace); }
-        void pushAt(int key, const NodeTrace& trace);
+        void push(const NodeTrace& trace);
+        // The same for a trace of the node with this key (never Graph::Node::INVALID).
+        void pushAt(int key, const NodeTrace& trace) {
+            slots_->put(key, NodeSlots::Queue::Open, trace, ++pushes_);
+            ++live_;
+            pushEntry({trace.estimatedTotalCost, key, pushes_});
+        }
         // Drops removed entries from the top, then gives the top entry (the queue must hold a
         // live entry).
         NodeTrace lowestTrace() { return slots_->trace(lowestKey()); }
@@ -191,6 +196,7 @@ class PathFinder {
             return slots_->queueOf(entry.key) == NodeSlots::Queue::Open &&
                    slots_->serial(entry.key) == entry.serial;
         }
+        void pushEntry(const HeapEntry& entry);
         // Top swapped with the last entry, sifted down over the rest, last entry dropped. Only
         // removed entries are popped.
         void popRemoved();

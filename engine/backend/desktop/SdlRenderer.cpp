@@ -84,6 +84,48 @@ Point leaveSquare(Point from, Point dir) {
     return from + dir * t;
 }
 
+// A placeholder's rounded box, `width` x `height` pixels.
+struct RoundedBox {
+    RoundedBox(int width, int height)
+        : halfW(width / 2.0f), halfH(height / 2.0f), radius(std::min(10.0f, std::min(width, height) / 4.0f)) {}
+
+    // Distance from a pixel's centre to the outer edge, > 0 inside.
+    float inside(int x, int y) const {
+        float qx = std::max(std::fabs(x + 0.5f - halfW) - (halfW - radius), 0.0f);
+        float qy = std::max(std::fabs(y + 0.5f - halfH) - (halfH - radius), 0.0f);
+        return radius - std::hypot(qx, qy);
+    }
+    // The outer edge is softened over one pixel.
+    float coverage(int x, int y) const { return std::clamp(inside(x, y) + 0.5f, 0.0f, 1.0f); }
+
+    float halfW, halfH, radius;
+};
+
+int placeholderSide(float length) { return std::clamp(static_cast<int>(std::lround(length)), 1, kMaxTextureSide); }
+
+// Blending of masked clips. Content drawn with ordinary blending into a cleared target holds
+// colours already multiplied by their alpha: a mask scales whole pixels, and the layer is laid
+// over what lies beneath as such.
+SDL_BlendMode scaleBy(SDL_BlendFactor factor) {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, factor, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                      factor, SDL_BLENDOPERATION_ADD);
+}
+SDL_BlendMode keepUnderMask() { return scaleBy(SDL_BLENDFACTOR_SRC_ALPHA); }
+SDL_BlendMode cutUnderMask() { return scaleBy(SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA); }
+SDL_BlendMode premultiplied() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD);
+}
+
+// Whether a quad's edges run along the axes, so that its box is its shape.
+bool axisAligned(const std::array<Point, 4>& corners) {
+    constexpr float kSlack = 1e-3f;
+    auto same = [](float a, float b) { return std::fabs(a - b) <= kSlack; };
+    return (same(corners[0].y, corners[1].y) && same(corners[0].x, corners[3].x)) ||
+           (same(corners[0].x, corners[1].x) && same(corners[0].y, corners[3].y));
+}
+
 std::optional<SDL_Rect> intersect(const std::optional<SDL_Rect>& a, const SDL_Rect& b) {
     if (!a) return b;
     SDL_Rect out;
@@ -287,8 +329,8 @@ SdlRenderer::Cached* SdlRenderer::picture(const std::string& name) {
 }
 
 SDL_Texture* SdlRenderer::placeholder(const std::string& name, Size size, int& width, int& height) {
-    width = std::clamp(static_cast<int>(std::lround(size.width)), 1, kMaxTextureSide);
-    height = std::clamp(static_cast<int>(std::lround(size.height)), 1, kMaxTextureSide);
+    width = placeholderSide(size.width);
+    height = placeholderSide(size.height);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
 
@@ -297,22 +339,17 @@ SDL_Texture* SdlRenderer::placeholder(const std::string& name, Size size, int& w
                          0.78f + static_cast<float>((hash >> 17) % 16) / 100.0f);
     SDL_Color edge{static_cast<Uint8>(fill.r * 0.55f), static_cast<Uint8>(fill.g * 0.55f),
                    static_cast<Uint8>(fill.b * 0.55f), 255};
-    float radius = std::min(10.0f, std::min(width, height) / 4.0f);
+    RoundedBox shape(width, height);
     float border = std::min(2.0f, std::min(width, height) / 4.0f);
-    float halfW = width / 2.0f, halfH = height / 2.0f;
 
     // A rounded box with a darker rim, its outer edge softened over one pixel.
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
     for (int y = 0; y < height; ++y) {
         std::uint8_t* row = pixels + static_cast<std::size_t>(y) * surface->pitch;
         for (int x = 0; x < width; ++x) {
-            float qx = std::max(std::fabs(x + 0.5f - halfW) - (halfW - radius), 0.0f);
-            float qy = std::max(std::fabs(y + 0.5f - halfH) - (halfH - radius), 0.0f);
-            float inside = radius - std::hypot(qx, qy);  // distance to the outer edge, > 0 inside
-            const SDL_Color& c = inside < border ? edge : fill;
-            float coverage = std::clamp(inside + 0.5f, 0.0f, 1.0f);
+            const SDL_Color& c = shape.inside(x, y) < border ? edge : fill;
             std::uint8_t* p = row + x * 4;
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = static_cast<std::uint8_t>(std::lround(coverage * 255));
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = static_cast<std::uint8_t>(std::lround(shape.coverage(x, y) * 255));
         }
     }
 
@@ -614,6 +651,8 @@ void SdlRenderer::dropTargets() {
         if (texture) SDL_DestroyTexture(texture);
     }
     layers_.clear();
+    if (maskTarget_) SDL_DestroyTexture(maskTarget_);
+    maskTarget_ = nullptr;
     if (incoming_) SDL_DestroyTexture(incoming_);
     incoming_ = nullptr;
 }
@@ -621,6 +660,11 @@ void SdlRenderer::dropTargets() {
 SDL_Texture* SdlRenderer::layer(std::size_t depth) {
     while (layers_.size() <= depth) layers_.push_back(makeTarget());
     return layers_[depth];
+}
+
+SDL_Texture* SdlRenderer::maskTarget() {
+    if (!maskTarget_) maskTarget_ = makeTarget();
+    return maskTarget_;
 }
 
 SDL_Texture* SdlRenderer::incomingTarget() {
@@ -643,31 +687,129 @@ void SdlRenderer::applyClip() {
     }
 }
 
+bool SdlRenderer::canShapeClips() {
+    if (!shapedClips_) {
+        SDL_Texture* probe = maskTarget();
+        shapedClips_ = probe && SDL_SetTextureBlendMode(probe, keepUnderMask()) == 0 &&
+                       SDL_SetTextureBlendMode(probe, cutUnderMask()) == 0 &&
+                       SDL_SetTextureBlendMode(probe, premultiplied()) == 0;
+        if (!*shapedClips_) log("render: this renderer cannot blend clipping masks; clips follow their stencil's box");
+    }
+    return *shapedClips_;
+}
+
+SDL_Texture* SdlRenderer::stencilMask(const std::string& name, float threshold) {
+    std::string key = "mask\x1f" + std::to_string(threshold) + "\x1f" + name;
+    auto found = pictures_.find(key);
+    if (found != pictures_.end()) {
+        found->second.lastFrame = frame_;
+        return found->second.texture;
+    }
+    // The picture's own alpha when its file loads; a placeholder's rounded box otherwise.
+    PictureInfo info = lookup_(name);
+    SDL_Surface* source = nullptr;
+    if (!info.path.empty()) {
+        if (SDL_Surface* loaded = IMG_Load(info.path.c_str())) {
+            source = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    Cached cached;
+    cached.placeholder = source == nullptr;
+    cached.width = source ? source->w : placeholderSide(info.size.width);
+    cached.height = source ? source->h : placeholderSide(info.size.height);
+    RoundedBox box(cached.width, cached.height);
+    SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormat(0, cached.width, cached.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (mask) {
+        float cut = threshold * 255;
+        for (int y = 0; y < cached.height; ++y) {
+            const auto* in = source ? static_cast<const std::uint8_t*>(source->pixels) +
+                                          static_cast<std::size_t>(y) * source->pitch
+                                    : nullptr;
+            auto* out = static_cast<std::uint8_t*>(mask->pixels) + static_cast<std::size_t>(y) * mask->pitch;
+            for (int x = 0; x < cached.width; ++x) {
+                float alpha = in ? in[x * 4 + 3] : box.coverage(x, y) * 255;
+                out[x * 4] = out[x * 4 + 1] = out[x * 4 + 2] = 255;
+                out[x * 4 + 3] = alpha > cut ? 255 : 0;
+            }
+        }
+        cached.texture = SDL_CreateTextureFromSurface(sdl_, mask);
+        SDL_FreeSurface(mask);
+    }
+    if (source) SDL_FreeSurface(source);
+    if (!cached.texture) return nullptr;
+    cached.lastFrame = frame_;
+    return pictures_.emplace(key, cached).first->second.texture;
+}
+
 void SdlRenderer::pushClip(const DrawCommand& command) {
     Clip clip;
     clip.inverted = command.inverted;
     clip.box = pixelBox(command.worldBox);
+    clip.corners = command.corners;
     clip.saved = clip_;
     clip.savedEmpty = clipEmpty_;
+    // Below full threshold the picture's alpha is the shape; otherwise its quad is, which the
+    // box covers exactly unless the quad is turned.
+    bool byPicture = !command.picture.empty() && command.threshold < 1;
     if (!clip.inverted) {
-        // Only what falls inside the stencil's box shows.
+        // Nothing outside the stencil's box shows.
         clip_ = intersect(clip_, clip.box);
         clipEmpty_ = clipEmpty_ || clip_->w <= 0 || clip_->h <= 0;
-    } else if (!clipEmpty_) {
-        // Everything but the stencil's box shows: the content is drawn aside and copied back
-        // around the box.
+    }
+    bool needsMask = clip.inverted || byPicture || !axisAligned(command.corners);
+    if (!clipEmpty_ && needsMask && (canShapeClips() || clip.inverted)) {
+        // The content is drawn aside, then masked and laid back; without masks, an inverted
+        // clip is copied back around the box.
         std::size_t depth = 0;
         for (const Clip& open : clips_) depth += open.layer ? 1 : 0;
         clip.layer = layer(depth);
+        clip.shaped = canShapeClips();
+        clip.mask = clip.shaped && byPicture ? stencilMask(command.picture, command.threshold) : nullptr;
+        clip.region = clip.inverted ? SDL_Rect{0, 0, outW_, outH_} : *clip_;
         if (clip.layer) {
             SDL_SetRenderTarget(sdl_, clip.layer);
-            SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
             SDL_RenderSetClipRect(sdl_, nullptr);
-            SDL_RenderClear(sdl_);
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+            SDL_RenderFillRect(sdl_, &clip.region);
         }
     }
     clips_.push_back(clip);
     applyClip();
+}
+
+void SdlRenderer::drawStencil(const Clip& clip, SDL_BlendMode mode) {
+    if (clip.mask) {
+        SDL_SetTextureBlendMode(clip.mask, mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(sdl_, mode);
+    }
+    drawQuad(clip.mask, clip.corners, 0, 0, 1, 1, {255, 255, 255, 255});
+}
+
+void SdlRenderer::maskLayer(const Clip& clip) {
+    if (clip.inverted) {
+        // What lies under the stencil is cut away; the rest of the layer stays as it is.
+        SDL_SetRenderTarget(sdl_, clip.layer);
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        drawStencil(clip, cutUnderMask());
+        return;
+    }
+    // Only what lies under the stencil stays, so the whole region in use is masked, not just
+    // the stencil's quad.
+    SDL_Texture* mask = maskTarget();
+    if (!mask) return;
+    SDL_SetRenderTarget(sdl_, mask);
+    SDL_RenderSetClipRect(sdl_, &clip.region);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderFillRect(sdl_, &clip.region);
+    drawStencil(clip, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(sdl_, clip.layer);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetTextureBlendMode(mask, keepUnderMask());
+    SDL_RenderCopy(sdl_, mask, &clip.region, &clip.region);
 }
 
 void SdlRenderer::popClip() {
@@ -676,9 +818,16 @@ void SdlRenderer::popClip() {
     clips_.pop_back();
     clip_ = clip.saved;
     clipEmpty_ = clip.savedEmpty;
-    if (clip.layer) {
+    if (clip.layer && clip.shaped) {
+        maskLayer(clip);
         SDL_SetRenderTarget(sdl_, currentTarget());
         applyClip();
+        SDL_SetTextureBlendMode(clip.layer, premultiplied());
+        SDL_RenderCopy(sdl_, clip.layer, &clip.region, &clip.region);
+    } else if (clip.layer) {
+        SDL_SetRenderTarget(sdl_, currentTarget());
+        applyClip();
+        SDL_SetTextureBlendMode(clip.layer, SDL_BLENDMODE_BLEND);
         const SDL_Rect& b = clip.box;
         SDL_Rect around[4] = {{0, 0, outW_, b.y},
                               {0, b.y + b.h, outW_, outH_ - b.y - b.h},

@@ -41,7 +41,9 @@ struct Image {
 // stretched to the output on both axes. Pictures come from their PNG when the pack has one,
 // otherwise from a placeholder of the picture's size: a rounded box in a colour of its own
 // with the name written inside. Textures of pictures, placeholders and labels are cached and
-// dropped when they have not been drawn for a while.
+// dropped when they have not been drawn for a while. A clip's children are drawn into a target
+// of their own and masked there by the stencil's shape (its picture's alpha against the
+// threshold, or its quad); a renderer that cannot blend masks clips by the stencil's box.
 class SdlRenderer final : public Renderer {
 public:
     SdlRenderer(SDL_Renderer* renderer, const FontTable& fonts, PictureLookup pictures, OutgoingScene outgoing);
@@ -77,6 +79,12 @@ private:
         std::optional<SDL_Rect> saved;
         bool savedEmpty = false;
         SDL_Texture* layer = nullptr;
+        // Masked by the stencil's shape (otherwise by its box): its quad, the mask of its
+        // picture (null: the whole quad) and the part of the layer in use.
+        bool shaped = false;
+        std::array<Point, 4> corners{};
+        SDL_Texture* mask = nullptr;
+        SDL_Rect region{};
     };
 
     SDL_FPoint toPixel(Point design) const;
@@ -96,11 +104,16 @@ private:
     SDL_Texture* dot();
     void pushClip(const DrawCommand& command);
     void popClip();
+    bool canShapeClips();
+    SDL_Texture* stencilMask(const std::string& name, float threshold);
+    void maskLayer(const Clip& clip);
+    void drawStencil(const Clip& clip, SDL_BlendMode mode);
     void finishTransition(const DrawCommand& command);
 
     SDL_Texture* makeTarget() const;
     void dropTargets();
     SDL_Texture* layer(std::size_t depth);
+    SDL_Texture* maskTarget();
     SDL_Texture* incomingTarget();
     SDL_Texture* currentTarget() const;
     void applyClip();
@@ -114,7 +127,9 @@ private:
 
     std::unordered_map<std::string, Cached> pictures_;
     std::unordered_map<std::string, Cached> labels_;
-    std::vector<SDL_Texture*> layers_;  // screen-sized targets for inverted clips, by depth
+    std::vector<SDL_Texture*> layers_;  // screen-sized targets for masked clips, by depth
+    SDL_Texture* maskTarget_ = nullptr; // where a clip's stencil is drawn before it masks the layer
+    std::optional<bool> shapedClips_;   // whether the renderer can blend the masks
     SDL_Texture* incoming_ = nullptr;   // the arriving scene during a transition
     SDL_Texture* dot_ = nullptr;        // one soft round particle, tinted per particle
 

@@ -8,6 +8,7 @@
 
 #include "engine/backend/desktop/FontTable.h"
 #include "engine/base/Log.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ const std::string kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 class Fonts : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / "plovenhart-font-table";
-        fs::remove_all(root_);
+        // Each case runs in a process of its own, side by side with the others: a folder each.
+        root_ = dir_.path();
         fs::create_directories(root_ / "fonts");
         std::ofstream(root_ / "fonts" / "Shipped.ttf") << "a font file";
         std::ofstream(root_ / "fonts" / "Montserrat-Bold.otf") << "the real one";
@@ -34,9 +35,9 @@ protected:
     }
     void TearDown() override {
         engine::setLogSink(previous_);
-        fs::remove_all(root_);
     }
 
+    test::TempDir dir_;
     fs::path root_;
     std::vector<std::string> lines_;
     engine::LogSink previous_;

@@ -349,7 +349,8 @@ SDL_Texture* SdlRenderer::placeholder(const std::string& name, Size size, int& w
         for (int x = 0; x < width; ++x) {
             const SDL_Color& c = shape.inside(x, y) < border ? edge : fill;
             std::uint8_t* p = row + x * 4;
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = static_cast<std::uint8_t>(std::lround(shape.coverage(x, y) * 255));
+            p[0] = c.r, p[1] = c.g, p[2] = c.b;
+            p[3] = static_cast<std::uint8_t>(std::lround(shape.coverage(x, y) * 255));
         }
     }
 
@@ -773,6 +774,7 @@ void SdlRenderer::pushClip(const DrawCommand& command) {
             SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
             SDL_RenderFillRect(sdl_, &clip.region);
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
         }
     }
     clips_.push_back(clip);
@@ -824,6 +826,8 @@ void SdlRenderer::popClip() {
         applyClip();
         SDL_SetTextureBlendMode(clip.layer, premultiplied());
         SDL_RenderCopy(sdl_, clip.layer, &clip.region, &clip.region);
+        // Untextured shapes drawn later (the transition's disc) blend as usual.
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     } else if (clip.layer) {
         SDL_SetRenderTarget(sdl_, currentTarget());
         applyClip();

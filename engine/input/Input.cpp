@@ -194,27 +194,19 @@ void InputDispatcher::finishTouch(int id, Point location, Point view, bool cance
     compact();
 }
 
-void InputDispatcher::keyPressed(int keyCode) {
-    if (!accepts()) return;
-    ++dispatching_;
-    const std::uint64_t registeredBy = nextOrder_;
-    for (const auto& listener : ordered(keys_)) {
-        if (!hears(*listener, registeredBy)) continue;
-        RefPtr<Node> keep(listener->node_);
-        if (listener->pressed) listener->pressed(keyCode);
-    }
-    --dispatching_;
-    compact();
-}
+void InputDispatcher::keyPressed(int keyCode) { dispatchKey(keyCode, true); }
 
-void InputDispatcher::keyReleased(int keyCode) {
+void InputDispatcher::keyReleased(int keyCode) { dispatchKey(keyCode, false); }
+
+void InputDispatcher::dispatchKey(int keyCode, bool pressed) {
     if (!accepts()) return;
     ++dispatching_;
     const std::uint64_t registeredBy = nextOrder_;
     for (const auto& listener : ordered(keys_)) {
         if (!hears(*listener, registeredBy)) continue;
         RefPtr<Node> keep(listener->node_);
-        if (listener->released) listener->released(keyCode);
+        const auto& handler = pressed ? listener->pressed : listener->released;
+        if (handler) handler(keyCode);
     }
     --dispatching_;
     compact();

@@ -129,6 +129,7 @@ private:
         std::vector<RefPtr<TouchListener>> claimants;  // in priority order
     };
     bool accepts() const;
+    void dispatchKey(int keyCode, bool pressed);
     bool listens(const Node* node) const;
     template <class L>
     bool hears(const L& listener, std::uint64_t registeredBy) const;

@@ -154,6 +154,19 @@ struct Probe {
     bool expectDark;
 };
 
+// Checks each probe's pixel; `yUp` reads the probes' y from the bottom edge instead.
+template <std::size_t N>
+void expectProbes(const Image& image, const Probe (&probes)[N], int tolerance = 40, bool yUp = false) {
+    for (const Probe& probe : probes) {
+        Color4B got = image.at(probe.x, yUp ? 640 - probe.y : probe.y);
+        if (probe.expectDark) {
+            EXPECT_TRUE(dark(got)) << probe.what << ": " << describe(got);
+        } else {
+            EXPECT_TRUE(near(got, probe.expected, tolerance)) << probe.what << ": " << describe(got);
+        }
+    }
+}
+
 TEST_F(DesktopScreen, PicturesLandWhereTheirNodesSay) {
     sprite("Red.png", 200, 500);
     sprite("Halves.png", 400, 500)->setScaleX(-1);
@@ -177,14 +190,7 @@ TEST_F(DesktopScreen, PicturesLandWhereTheirNodesSay) {
         {"stretched sprite, inside along x", 635, 260, {255, 0, 0, 255}, false},
         {"stretched sprite, outside along y", 600, 272, {}, true},
     };
-    for (const Probe& probe : probes) {
-        Color4B got = image.at(probe.x, probe.y);
-        if (probe.expectDark) {
-            EXPECT_TRUE(dark(got)) << probe.what << ": " << describe(got);
-        } else {
-            EXPECT_TRUE(near(got, probe.expected)) << probe.what << ": " << describe(got);
-        }
-    }
+    expectProbes(image, probes);
 }
 
 TEST_F(DesktopScreen, MissingPictureIsAPlaceholderOfItsManifestSize) {
@@ -233,14 +239,7 @@ TEST_F(DesktopScreen, ProgressTimersShowTheirShare) {
         {"bottom right of a quarter radial fill", 1020, 560, {}, true},
         {"an empty radial fill", 1000, 340, {}, true},
     };
-    for (const Probe& probe : probes) {
-        Color4B got = image.at(probe.x, probe.y);
-        if (probe.expectDark) {
-            EXPECT_TRUE(dark(got)) << probe.what << ": " << describe(got);
-        } else {
-            EXPECT_TRUE(near(got, probe.expected)) << probe.what << ": " << describe(got);
-        }
-    }
+    expectProbes(image, probes);
 }
 
 TEST_F(DesktopScreen, DesignAreaIsStretchedToTheWindowOnBothAxes) {
@@ -394,14 +393,7 @@ TEST_F(DesktopScreen, ClippingShowsChildrenInsideTheStencilOrAroundIt) {
         {"just outside an inverted stencil", 830, 320, {0, 255, 0, 255}, false},
         {"far from an inverted stencil", 1100, 600, {0, 255, 0, 255}, false},
     };
-    for (const Probe& probe : probes) {
-        Color4B got = image.at(probe.x, probe.y);
-        if (probe.expectDark) {
-            EXPECT_TRUE(dark(got)) << probe.what << ": " << describe(got);
-        } else {
-            EXPECT_TRUE(near(got, probe.expected)) << probe.what << ": " << describe(got);
-        }
-    }
+    expectProbes(image, probes);
 }
 
 // "Spot.png" is 80 x 80: opaque out to radius 30, then a faint ring (alpha 0.1) out to 38,
@@ -475,14 +467,7 @@ TEST_F(DesktopScreen, ClippingFollowsTheStencilsShape) {
         {"outer faint ring", 928, 160, {}, true},
         {"corner of the ring's box", 855, 232, {}, true},
     };
-    for (const Probe& probe : probes) {
-        Color4B got = image.at(probe.x, 640 - probe.y);
-        if (probe.expectDark) {
-            EXPECT_TRUE(dark(got)) << probe.what << ": " << describe(got);
-        } else {
-            EXPECT_TRUE(near(got, probe.expected, 20)) << probe.what << ": " << describe(got);
-        }
-    }
+    expectProbes(image, probes, 20, true);
 }
 
 TEST_F(DesktopScreen, AMovedStencilMovesTheHole) {

@@ -110,7 +110,7 @@ def main(argv):
     if text_path and text_path.is_file():
         check_against_text(text_path.read_text(encoding="utf-8"))
     else:
-        print(f"check_pack: no game text at {text_path}; checking the pack against the generators only")
+        print(f"check_pack: no game text {'given' if text_path is None else 'at ' + str(text_path)}; checking the pack against the generators only")
     total = pack_size()
     if problems:
         sys.exit("check_pack: " + "\n  ".join([f"{len(problems)} problem(s):"] + problems))

@@ -331,7 +331,7 @@ def main(argv):
     if text_path and text_path.is_file():
         names = names_from_text(text_path.read_text(encoding="utf-8"))
     else:
-        print(f"make_images_tsv: no game text at {text_path}; keeping the names of {OUTPUT.name}")
+        print(f"make_images_tsv: no game text {'given' if text_path is None else 'at ' + str(text_path)}; keeping the names of {OUTPUT.name}")
         names = names_from_manifest(OUTPUT)
     if len(names) != EXPECTED_COUNT:
         fail(f"{len(names)} picture names, expected {EXPECTED_COUNT}")

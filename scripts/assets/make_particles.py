@@ -30,6 +30,8 @@ import sys
 from pathlib import Path
 from xml.sax.saxutils import escape
 
+from packfiles import write_or_check
+
 REPO = Path(__file__).resolve().parents[2]
 ASSETS = REPO / "assets"
 EXPECTED_COUNT = 21
@@ -152,17 +154,7 @@ def main(argv):
         fail(f"{len(PARTICLES)} particle definitions, expected {EXPECTED_COUNT}")
     check_pictures()
     check = "--check" in argv
-    stale = []
-    for name in PARTICLES:
-        path = ASSETS / f"{name}.plist"
-        content = render(name)
-        if check:
-            if not path.exists() or path.read_text(encoding="utf-8") != content:
-                stale.append(path.name)
-        else:
-            path.write_text(content, encoding="utf-8")
-    if stale:
-        fail("out of date (run make_particles.py): " + ", ".join(stale))
+    write_or_check({ASSETS / f"{name}.plist": render(name) for name in PARTICLES}, check, "make_particles")
     print(f"{'checked' if check else 'wrote'} {EXPECTED_COUNT} particle files in {ASSETS}")
 
 

@@ -14,6 +14,8 @@ import json
 import sys
 from pathlib import Path
 
+from packfiles import write_or_check
+
 REPO = Path(__file__).resolve().parents[2]
 ASSETS = REPO / "assets"
 EXPECTED_COUNT = 43
@@ -88,16 +90,7 @@ def files():
 
 def main(argv):
     check = "--check" in argv
-    stale = []
-    for name, content in files().items():
-        path = ASSETS / f"{name}.json"
-        if check:
-            if not path.exists() or path.read_text(encoding="utf-8") != content:
-                stale.append(path.name)
-        else:
-            path.write_text(content, encoding="utf-8")
-    if stale:
-        fail("out of date (run make_skeletons.py): " + ", ".join(stale))
+    write_or_check({ASSETS / f"{name}.json": content for name, content in files().items()}, check, "make_skeletons")
     print(f"{'checked' if check else 'wrote'} {EXPECTED_COUNT} skeleton files in {ASSETS}")
 
 

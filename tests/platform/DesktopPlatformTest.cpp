@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 constexpr int kThreeSeconds = 180;
 
-class DesktopPlatformTest : public test::HarnessTest {
+class DesktopPlatformTest : public test::GameTest {
   protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("desktop-platform-" + std::to_string(::getpid()));
@@ -45,6 +45,7 @@ class DesktopPlatformTest : public test::HarnessTest {
         bridge::setPlatformChannel(nullptr);
         platform_.reset();
         fs::remove_all(dir_);
+        GameTest::TearDown();
     }
 
     // Steps frames, letting the platform thread deliver what each frame asked of it.

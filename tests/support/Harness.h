@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -139,6 +140,25 @@ private:
 class HarnessTest : public ::testing::Test {
 protected:
     Harness h;
+};
+
+// A test of game code: it also fails when the game asked for a picture or sound that the asset
+// pack does not hold, so a misspelt file name is a failing test rather than a grey box.
+class GameTest : public HarnessTest {
+protected:
+    // A name the test asks for on purpose, knowing the pack lacks it.
+    void allowMissing(std::string name) { allowed_.push_back(std::move(name)); }
+
+    void TearDown() override {
+        std::vector<std::string> missing = h.missingAssets();
+        std::erase_if(missing, [this](const std::string& name) {
+            return std::find(allowed_.begin(), allowed_.end(), name) != allowed_.end();
+        });
+        EXPECT_EQ(missing, std::vector<std::string>{}) << "names the pack lacks";
+    }
+
+private:
+    std::vector<std::string> allowed_;
 };
 
 }  // namespace test

@@ -60,7 +60,7 @@ inline engine::Point tileCentre(int column, int row, int rows) {
 //   row 3  #.......#.##   <- (9, 3) is free but walled in
 //   row 4  ############
 //   row 5  ............
-class ActorTest : public test::HarnessTest {
+class ActorTest : public test::GameTest {
 protected:
     static std::vector<std::string> floorRows() {
         return {"############", "#.......####", "#######.####", "#.......#.##", "############", "............"};
@@ -89,6 +89,7 @@ protected:
             }
         }
         isHintAvailable = false;
+        GameTest::TearDown();
     }
 
     // An actor on the floor, standing at (and last walked to) `at`.

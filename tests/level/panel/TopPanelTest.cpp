@@ -36,7 +36,7 @@ public:
 
 constexpr Point BilledAt{600, 300};
 
-class TopPanelTest : public test::HarnessTest {
+class TopPanelTest : public test::GameTest {
 protected:
     void SetUp() override {
         Running_View = 1;

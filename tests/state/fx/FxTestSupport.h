@@ -18,7 +18,7 @@ constexpr float FitY = 0.8333333f;
 
 // A running scene on the headless harness, with a clock that counts from the moment the
 // effect under test starts.
-class FxTest : public test::HarnessTest {
+class FxTest : public test::GameTest {
 protected:
     void SetUp() override {
         scene_ = engine::Scene::create();

@@ -95,6 +95,7 @@ TEST_F(KxActionsTest, CopyAndReverseAreNewActionsWithTheSameSound) {
 // Callers put the action straight into sequences, so it must exist for any duration and for a
 // file the asset pack does not hold.
 TEST_F(KxActionsTest, TheSoundActionAlwaysExists) {
+    allowMissing("no such sound.mp3");
     struct Case {
         const char* file;
         float duration;

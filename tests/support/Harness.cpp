@@ -245,4 +245,11 @@ std::vector<std::string> Harness::missingAssets() const {
 
 engine::SqliteStore& Harness::store() { return *installed_.store; }
 
+void NodeTest::SetUp() {
+    scene = engine::Scene::create();
+    node = engine::Node::create();
+    scene->add(node);
+    engine::Director::get().runWithScene(scene);
+}
+
 }  // namespace test

@@ -142,6 +142,14 @@ protected:
     Harness h;
 };
 
+// A harness test with a running scene that holds one plain node, for engine behaviour on a node.
+class NodeTest : public HarnessTest {
+protected:
+    void SetUp() override;
+    engine::Scene* scene = nullptr;
+    engine::Node* node = nullptr;
+};
+
 // A test of game code: it also fails when the game asked for a picture or sound that the asset
 // pack does not hold, so a misspelt file name is a failing test rather than a grey box.
 class GameTest : public HarnessTest {

@@ -11,21 +11,13 @@ namespace {
 
 using namespace engine;
 
-class ActionTimingTest : public test::HarnessTest {
+class ActionTimingTest : public test::NodeTest {
 protected:
-    void SetUp() override {
-        scene = Scene::create();
-        node = Node::create();
-        scene->add(node);
-        Director::get().runWithScene(scene);
-    }
     // Steps until the flag is set and returns the frame it was set in (0 if never).
     std::uint64_t frameWhen(const bool& flag, int limit = 400) {
         h.runUntil([&] { return flag; }, limit);
         return flag ? h.frame() : 0;
     }
-    Scene* scene = nullptr;
-    Node* node = nullptr;
 };
 
 struct ChainCase {

@@ -16,17 +16,7 @@ namespace {
 
 using namespace engine;
 
-class ActionSemantics : public test::HarnessTest {
-protected:
-    void SetUp() override {
-        scene = Scene::create();
-        node = Node::create();
-        scene->add(node);
-        Director::get().runWithScene(scene);
-    }
-    Scene* scene = nullptr;
-    Node* node = nullptr;
-};
+using ActionSemantics = test::NodeTest;
 
 TEST_F(ActionSemantics, OverlappingMoveBysAddUp) {
     node->run(act::moveBy(0.5f, {72, 0}));

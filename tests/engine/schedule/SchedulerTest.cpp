@@ -13,17 +13,7 @@ namespace {
 
 using namespace engine;
 
-class Scheduling : public test::HarnessTest {
-protected:
-    void SetUp() override {
-        scene = Scene::create();
-        node = Node::create();
-        scene->add(node);
-        Director::get().runWithScene(scene);
-    }
-    Scene* scene = nullptr;
-    Node* node = nullptr;
-};
+using Scheduling = test::NodeTest;
 
 TEST_F(Scheduling, SchedulingTheSameKeyTwiceKeepsOneEntry) {
     std::vector<std::uint64_t> frames;

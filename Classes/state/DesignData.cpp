@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Classes/state/GameGlobals.h"
+#include "Classes/state/ProgressCommit.h"
 #include "engine/base/Format.h"
 #include "engine/director/Director.h"
 
@@ -13,7 +14,7 @@ engine::Store& store() { return engine::Director::get().store(); }
 
 void putInt(const std::string& key, int value) {
     store().setInt(key, value);
-    store().flush();
+    flushProgress();
 }
 
 // The all-time counters only grow; they stop at the largest int rather than wrapping.
@@ -162,7 +163,7 @@ int DC_getItemIntro(const std::string& prefix, int index) {
 
 void DC_setStorageState(int slot, bool unlocked) {
     store().setBool(engine::format("%s%d", "DC_isStorageUnlock_", slot), unlocked);
-    store().flush();
+    flushProgress();
 }
 bool DC_getIsStorageUnlock(int slot) { return store().getBool(engine::format("%s%d", "DC_isStorageUnlock_", slot)); }
 
@@ -179,7 +180,7 @@ void DC_setActivityCoin(int activityId, int coins) { putInt(engine::format("DCAC
 int DC_getActivityCoin(int activityId) { return store().getInt(engine::format("DCACTIVITY_%d_Coin", activityId)); }
 void DC_setActivityPatience(int activityId, float seconds) {
     store().setFloat(engine::format("DCACTIVITY_%d_Patience", activityId), seconds);
-    store().flush();
+    flushProgress();
 }
 float DC_getActivityPatience(int activityId) {
     return store().getFloat(engine::format("DCACTIVITY_%d_Patience", activityId));
@@ -198,7 +199,7 @@ void DC_setCurrentLevelDoneActivityCount(int activityId, int count) {
 void DC_IncCurrentLevelDoneActivityCount(int activityId) {
     std::string key = engine::format("DC_CurrentLevelDoneActivityCount_%d", activityId);
     bumpCounter(key);
-    store().flush();
+    flushProgress();
 }
 int DC_getCurrentLevelDoneActivityCount(int activityId) {
     return store().getInt(engine::format("DC_CurrentLevelDoneActivityCount_%d", activityId));
@@ -277,7 +278,7 @@ void DC_incGlobalCompletePatientCount() { bumpCounter("DCTotalCompletePatientCou
 int DC_getGlobalCompletePatientCount() { return store().getInt("DCTotalCompletePatientCount"); }
 void DC_incGlobalCompleteActivityCount(int activityId) {
     bumpCounter(engine::format("DCTotalCompleteActivityCount_%d", activityId));
-    store().flush();
+    flushProgress();
 }
 int DC_getGlobalCompleteActivityCount(int activityId) {
     return store().getInt(engine::format("DCTotalCompleteActivityCount_%d", activityId));

@@ -6,6 +6,7 @@
 
 #include "Classes/state/DesignData.h"
 #include "Classes/state/GameGlobals.h"
+#include "Classes/state/ProgressCommit.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -16,22 +17,22 @@ engine::Store& store() { return engine::Director::get().store(); }
 
 void putInt(const std::string& key, int value) {
     store().setInt(key, value);
-    store().flush();
+    flushProgress();
 }
 
 void putBool(const std::string& key, bool value) {
     store().setBool(key, value);
-    store().flush();
+    flushProgress();
 }
 
 void putFloat(const std::string& key, float value) {
     store().setFloat(key, value);
-    store().flush();
+    flushProgress();
 }
 
 void putString(const std::string& key, const std::string& value) {
     store().setString(key, value);
-    store().flush();
+    flushProgress();
 }
 
 // Balances and counters saturate instead of overflowing: a wrapped coin count would turn a
@@ -89,7 +90,7 @@ void LoadFirstTimeData() {
         store().setInt("GameDiamond", FirstInstallDiamonds);
         store().setInt("GameTools", FirstInstallStoreUnits);
         WhichLevel = 1;
-        store().flush();
+        flushProgress();
         DC_Init();
         putInt("WhichLanguageSelected", 0);
         // Written last, so a start killed half-way through the install redoes all of it.
@@ -125,7 +126,7 @@ void resetAllAchievments() {
             store().setInt(powerUpChallengeKey(index, view), 0);
         }
         store().setInt(engine::format("LevelPlayedCount_%d", view), 0);
-        store().flush();
+        flushProgress();
     }
 }
 
@@ -249,7 +250,7 @@ void incAchievment(int kind, int amount, int) {
         std::string challenge = powerUpChallengeKey(1, Running_View);
         store().setInt(challenge, saturatingAdd(store().getInt(challenge), amount));
     }
-    store().flush();
+    flushProgress();
 }
 
 int getIsAchievmentCompleted(int kind) {

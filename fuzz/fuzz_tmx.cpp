@@ -1,5 +1,8 @@
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "engine/resource/TileMapData.h"
 #include "fuzz/FuzzSupport.h"
@@ -9,8 +12,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// The input is the map, optionally followed by a NUL and the contents every file the map
+// refers to (a tile set file, a tile set's picture) reads as.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto result = engine::parseTileMap(std::string_view(reinterpret_cast<const char*>(data), size));
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::size_t split = input.find('\0');
+    std::string_view xml = input.substr(0, split);
+    engine::MapFileReader readFile = [&](const std::string&) -> std::optional<std::string> {
+        if (split == std::string_view::npos) return std::nullopt;
+        return std::string(input.substr(split + 1));
+    };
+    auto result = engine::parseTileMap(xml, readFile);
     if (!result.ok()) return 0;
     const engine::TileMapData& map = result.value();
     // Every cell of every layer, one past each edge too, as the path finding reads them.

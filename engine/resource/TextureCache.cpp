@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <fstream>
 #include <optional>
 
 #include "engine/base/Log.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/resource/PngHeader.h"
 
 namespace engine {
 
@@ -15,25 +15,12 @@ namespace {
 
 constexpr Size kUnknownSize{64, 64};
 
-std::uint32_t bigEndian32(const unsigned char* bytes) {
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
-           std::uint32_t{bytes[3]};
-}
-
-// Width and height from a PNG's IHDR chunk, which must come first in the file.
-std::optional<Size> pngSize(const std::string& path) {
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    unsigned char header[24];
+// The size a PNG file's header gives.
+std::optional<Size> pngFileSize(const std::string& path) {
+    char header[kPngHeaderBytes];
     std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
-    if (!std::equal(std::begin(kSignature), std::end(kSignature), header)) return std::nullopt;
-    if (bigEndian32(header + 8) != 13 || std::string_view(reinterpret_cast<char*>(header + 12), 4) != "IHDR")
-        return std::nullopt;
-    std::uint32_t width = bigEndian32(header + 16);
-    std::uint32_t height = bigEndian32(header + 20);
-    // The format caps both at 2^31 - 1 and forbids zero.
-    if (width == 0 || height == 0 || width > 0x7fffffffu || height > 0x7fffffffu) return std::nullopt;
-    return Size(static_cast<float>(width), static_cast<float>(height));
+    if (!in.read(header, sizeof header)) return std::nullopt;
+    return pngSize(std::string_view(header, sizeof header));
 }
 
 std::optional<int> parseDimension(std::string_view text) {
@@ -90,7 +77,7 @@ Texture* TextureCache::load(const std::string& name) {
     Size size = kUnknownSize;
     std::optional<Size> real;
     if (onDisk) {
-        real = pngSize(path);
+        real = pngFileSize(path);
         if (!real) {
             log("texture: \"%s\" is not a readable PNG; using a placeholder", path.c_str());
             path.clear();

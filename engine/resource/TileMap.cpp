@@ -5,10 +5,12 @@
 #include <cctype>
 #include <charconv>
 #include <cstdarg>
+#include <filesystem>
 #include <limits>
 
 #include "engine/base/Format.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/resource/PngHeader.h"
 #include "engine/resource/TileMapData.h"
 
 namespace engine {
@@ -17,6 +19,8 @@ namespace {
 
 // Far above any real map; keeps a hostile header from asking for gigabytes.
 constexpr long long kMaxCells = 1 << 22;
+// All layers together, so that many layers of packed data cannot do the same.
+constexpr long long kMaxMapCells = 1 << 24;
 
 struct Failure {
     std::string message;
@@ -83,35 +87,124 @@ Value propertyValue(const pugi::xml_node& property) {
     return Value(text);
 }
 
-TileSetData readTileSet(const pugi::xml_node& node) {
-    if (node.attribute("source")) fail("tile set \"%s\" is in another file; only embedded sets are read",
-                                       node.attribute("source").value());
+// `path` relative to the folder of the file `from` (both relative to the map's folder).
+std::string besides(const std::string& from, const std::string& path) {
+    return (std::filesystem::path(from).parent_path() / path).lexically_normal().string();
+}
+
+// Local tile ids: far above any real set, and low enough that a GID keeps clear of the flag bits.
+constexpr long long kMaxTileId = (1 << 24) - 1;
+
+// The size of a tile set's picture whose <image> does not give it, read from the picture.
+Size pictureSize(const std::string& path, const MapFileReader& readFile, const std::string& setName) {
+    if (!readFile)
+        fail("tile set \"%s\" has no tilecount, and its picture \"%s\" gives no size", setName.c_str(), path.c_str());
+    std::optional<std::string> bytes = readFile(path);
+    if (!bytes)
+        fail("tile set \"%s\" has no tilecount, and its picture \"%s\" gives no size and cannot be read",
+             setName.c_str(), path.c_str());
+    std::optional<Size> size = pngSize(*bytes);
+    if (!size)
+        fail("tile set \"%s\" has no tilecount, and its picture \"%s\" gives no size and is not a PNG",
+             setName.c_str(), path.c_str());
+    return *size;
+}
+
+// How many tiles fit along a side of a picture, cut as the map editor cuts it: the margin
+// first, then tiles with `spacing` between them.
+int tilesAlong(float side, int margin, int spacing, int tile) {
+    long long room = static_cast<long long>(side) - margin + spacing;
+    return room <= 0 ? 0 : static_cast<int>(room / (tile + spacing));
+}
+
+int tileId(const pugi::xml_node& tile, const std::string& setName) {
+    long long id = -1;
+    if (!parseInt(tile.attribute("id").value(), id) || id < 0 || id > kMaxTileId)
+        fail("tile set \"%s\" has a tile with id \"%s\"", setName.c_str(), tile.attribute("id").value());
+    return static_cast<int>(id);
+}
+
+// `node` holds the set's definition: the <tileset> in the map, or the root of its own file at
+// `path` (relative to the map's folder; empty for a set inside the map).
+TileSetData readTileSet(const pugi::xml_node& node, std::uint32_t firstGid, const std::string& path,
+                        const MapFileReader& readFile) {
     TileSetData set;
-    set.firstGid = static_cast<std::uint32_t>(positive(node, "firstgid", ~kTileFlagMask));
+    set.firstGid = firstGid;
     set.name = node.attribute("name").value();
     set.tileWidth = positive(node, "tilewidth");
     set.tileHeight = positive(node, "tileheight");
-    pugi::xml_node image = node.child("image");
-    if (image) {
-        set.image = image.attribute("source").value();
-        set.imageSize = Size(static_cast<float>(optionalCount(image, "width", 0)),
-                             static_cast<float>(optionalCount(image, "height", 0)));
+    set.spacing = optionalCount(node, "spacing", 0);
+    set.margin = optionalCount(node, "margin", 0);
+    for (const pugi::xml_node& tile : node.children("tile"))
+        if (pugi::xml_node image = tile.child("image"))
+            set.tileImages[tileId(tile, set.name)] = besides(path, image.attribute("source").value());
+
+    bool declared = node.attribute("tilecount");
+    if (pugi::xml_node image = node.child("image")) {
+        if (set.isImageCollection())
+            fail("tile set \"%s\" has a picture of its own and pictures for single tiles", set.name.c_str());
+        set.image = besides(path, image.attribute("source").value());
+        if (image.attribute("width") && image.attribute("height"))
+            set.imageSize = Size(static_cast<float>(optionalCount(image, "width", 0)),
+                                 static_cast<float>(optionalCount(image, "height", 0)));
+        else if (!declared || !node.attribute("columns"))
+            set.imageSize = pictureSize(set.image, readFile, set.name);
+        int across = tilesAlong(set.imageSize.width, set.margin, set.spacing, set.tileWidth);
+        int down = tilesAlong(set.imageSize.height, set.margin, set.spacing, set.tileHeight);
+        set.columns = optionalCount(node, "columns", across);
+        set.tileCount = optionalCount(node, "tilecount", across * down);
+        if (!declared && set.tileCount == 0)
+            fail("tile set \"%s\": its picture (%gx%g) holds no whole %dx%d tile", set.name.c_str(),
+                 set.imageSize.width, set.imageSize.height, set.tileWidth, set.tileHeight);
+    } else if (set.isImageCollection()) {
+        set.columns = optionalCount(node, "columns", 0);
+        set.tileCount = optionalCount(node, "tilecount", static_cast<int>(set.tileImages.size()));
+    } else {
+        if (!declared) fail("tile set \"%s\" has no tilecount, no picture and no tile pictures", set.name.c_str());
+        set.columns = optionalCount(node, "columns", 0);
+        set.tileCount = optionalCount(node, "tilecount", 0);
     }
-    set.columns = optionalCount(node, "columns", static_cast<int>(set.imageSize.width) / set.tileWidth);
-    int derived = set.columns * (static_cast<int>(set.imageSize.height) / set.tileHeight);
-    set.tileCount = optionalCount(node, "tilecount", derived);
-    if (set.tileCount <= 0) fail("tile set \"%s\" declares no tiles", set.name.c_str());
+
     for (const pugi::xml_node& tile : node.children("tile")) {
-        long long id = -1;
-        if (!parseInt(tile.attribute("id").value(), id) || id < 0 || id >= set.tileCount)
-            fail("tile set \"%s\" has a tile with id \"%s\" outside 0..%d", set.name.c_str(),
-                 tile.attribute("id").value(), set.tileCount - 1);
+        int id = tileId(tile, set.name);
+        if (set.isImageCollection() && !set.tileImages.count(id))
+            fail("tile set \"%s\" has a tile with id %d but no picture for it", set.name.c_str(), id);
+        if (!set.isImageCollection() && id >= set.tileCount)
+            fail("tile set \"%s\" has a tile with id \"%d\" outside 0..%d", set.name.c_str(), id, set.tileCount - 1);
         ValueMap properties;
         for (const pugi::xml_node& property : tile.child("properties").children("property"))
             properties[property.attribute("name").value()] = propertyValue(property);
-        if (!properties.empty()) set.tileProperties[static_cast<int>(id)] = std::move(properties);
+        if (!properties.empty()) set.tileProperties[id] = std::move(properties);
     }
+    if (static_cast<std::uint64_t>(set.firstGid) + set.gidSpan() > std::uint64_t{~kTileFlagMask} + 1)
+        fail("tile set \"%s\" runs past the largest tile number", set.name.c_str());
     return set;
+}
+
+// A <tileset> of the map: its definition is inline or in a file of its own.
+TileSetData readMapTileSet(const pugi::xml_node& node, const MapFileReader& readFile) {
+    auto firstGid = static_cast<std::uint32_t>(positive(node, "firstgid", ~kTileFlagMask));
+    if (!node.attribute("source")) return readTileSet(node, firstGid, {}, readFile);
+    std::string path = std::filesystem::path(node.attribute("source").value()).lexically_normal().string();
+    if (!readFile)
+        fail("tile set \"%s\" is in another file, and this map was not read from a file", path.c_str());
+    std::optional<std::string> text = readFile(path);
+    if (!text) fail("cannot read the tile set file \"%s\"", path.c_str());
+    pugi::xml_document document;
+    pugi::xml_parse_result parsed = document.load_buffer(text->data(), text->size());
+    if (!parsed)
+        fail("tile set file \"%s\" is not well-formed XML at byte %lld: %s", path.c_str(),
+             static_cast<long long>(parsed.offset), parsed.description());
+    pugi::xml_node root = document.document_element();
+    if (std::string_view(root.name()) != "tileset")
+        fail("tile set file \"%s\" has the root element <%s>, not <tileset>", path.c_str(), root.name());
+    if (root.attribute("source")) fail("tile set file \"%s\" points to yet another file", path.c_str());
+    try {
+        return readTileSet(root, firstGid, path, readFile);
+    } catch (Failure& failure) {
+        failure.message = format("tile set file \"%s\": %s", path.c_str(), failure.message.c_str());
+        throw;
+    }
 }
 
 std::vector<std::uint32_t> readCsv(std::string_view text, std::size_t cells) {
@@ -227,6 +320,22 @@ TileLayerData readLayer(const pugi::xml_node& node) {
             layer.gids[i] = std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) |
                             (std::uint32_t{b[3]} << 24);
         }
+    } else if (encoding.empty()) {
+        // The oldest form: one <tile gid="..."/> per cell, with no gid for an empty cell.
+        if (!compression.empty()) fail("layer \"%s\": tile elements cannot be compressed", layer.name.c_str());
+        layer.gids.reserve(count);
+        for (const pugi::xml_node& tile : data.children("tile")) {
+            if (layer.gids.size() == count) fail("layer data holds more than %zu tiles", count);
+            std::uint32_t gid = 0;
+            pugi::xml_attribute attribute = tile.attribute("gid");
+            std::string_view text = attribute.value();
+            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), gid);
+            if (attribute && (text.empty() || error != std::errc() || end != text.data() + text.size()))
+                fail("layer \"%s\" has <tile gid=\"%s\">, which is not a tile number", layer.name.c_str(),
+                     attribute.value());
+            layer.gids.push_back(gid);
+        }
+        if (layer.gids.size() != count) fail("layer data holds %zu tiles, the layer needs %zu", layer.gids.size(), count);
     } else {
         fail("layer \"%s\" uses unsupported encoding \"%.*s\"", layer.name.c_str(), static_cast<int>(encoding.size()),
              encoding.data());
@@ -235,7 +344,34 @@ TileLayerData readLayer(const pugi::xml_node& node) {
     return layer;
 }
 
-TileMapData readMap(const pugi::xml_node& root) {
+// Groups nest no deeper than this; far beyond what anyone builds in the editor.
+constexpr int kMaxGroupDepth = 64;
+
+// The tile layers under `parent` in drawing order, those inside groups included. Object and
+// image layers hold nothing the game reads.
+void readLayers(const pugi::xml_node& parent, int depth, TileMapData& map, long long& cells) {
+    for (const pugi::xml_node& node : parent.children()) {
+        std::string_view kind = node.name();
+        if (kind == "group") {
+            if (depth == kMaxGroupDepth) fail("group layers nest deeper than %d levels", kMaxGroupDepth);
+            readLayers(node, depth + 1, map, cells);
+            continue;
+        }
+        if (kind != "layer") continue;
+        TileLayerData layer = readLayer(node);
+        cells += static_cast<long long>(layer.gids.size());
+        if (cells > kMaxMapCells) fail("the map's layers hold more than %lld cells", kMaxMapCells);
+        for (std::size_t i = 0; i < layer.gids.size(); ++i) {
+            std::uint32_t gid = layer.gids[i];
+            if (gid != 0 && !map.tileSetOf(gid))
+                fail("layer \"%s\" has tile %u at (%zu, %zu), which no tile set holds", layer.name.c_str(), gid,
+                     i % static_cast<std::size_t>(layer.width), i / static_cast<std::size_t>(layer.width));
+        }
+        map.layers.push_back(std::move(layer));
+    }
+}
+
+TileMapData readMap(const pugi::xml_node& root, const MapFileReader& readFile) {
     if (std::string_view(root.name()) != "map") fail("the root element is <%s>, not <map>", root.name());
     std::string_view orientation = root.attribute("orientation").value();
     if (!orientation.empty() && orientation != "orthogonal")
@@ -250,26 +386,17 @@ TileMapData readMap(const pugi::xml_node& root) {
     if (static_cast<long long>(map.width) * map.height > kMaxCells)
         fail("the map is too large (%dx%d)", map.width, map.height);
 
-    for (const pugi::xml_node& node : root.children("tileset")) map.tileSets.push_back(readTileSet(node));
+    for (const pugi::xml_node& node : root.children("tileset")) map.tileSets.push_back(readMapTileSet(node, readFile));
     std::sort(map.tileSets.begin(), map.tileSets.end(),
               [](const TileSetData& a, const TileSetData& b) { return a.firstGid < b.firstGid; });
     for (std::size_t i = 1; i < map.tileSets.size(); ++i) {
         const TileSetData& previous = map.tileSets[i - 1];
-        if (static_cast<std::uint64_t>(previous.firstGid) + static_cast<std::uint64_t>(previous.tileCount) >
-            map.tileSets[i].firstGid)
+        if (static_cast<std::uint64_t>(previous.firstGid) + previous.gidSpan() > map.tileSets[i].firstGid)
             fail("tile sets \"%s\" and \"%s\" overlap", previous.name.c_str(), map.tileSets[i].name.c_str());
     }
 
-    for (const pugi::xml_node& node : root.children("layer")) {
-        TileLayerData layer = readLayer(node);
-        for (std::size_t i = 0; i < layer.gids.size(); ++i) {
-            std::uint32_t gid = layer.gids[i];
-            if (gid != 0 && !map.tileSetOf(gid))
-                fail("layer \"%s\" has tile %u at (%zu, %zu), which no tile set holds", layer.name.c_str(), gid,
-                     i % static_cast<std::size_t>(layer.width), i / static_cast<std::size_t>(layer.width));
-        }
-        map.layers.push_back(std::move(layer));
-    }
+    long long cells = 0;
+    readLayers(root, 0, map, cells);
     return map;
 }
 
@@ -302,23 +429,30 @@ const ValueMap& TileMapData::propertiesOf(std::uint32_t gid) const {
     return found == set->tileProperties.end() ? none : found->second;
 }
 
-LoadResult<TileMapData> parseTileMap(std::string_view xml) {
+LoadResult<TileMapData> parseTileMap(std::string_view xml, const MapFileReader& readFile) {
     pugi::xml_document document;
     pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
     if (!parsed)
         return LoadResult<TileMapData>::failure(
             format("not well-formed XML at byte %lld: %s", static_cast<long long>(parsed.offset), parsed.description()));
     try {
-        return LoadResult<TileMapData>::success(readMap(document.document_element()));
+        return LoadResult<TileMapData>::success(readMap(document.document_element(), readFile));
     } catch (const Failure& failure) {
         return LoadResult<TileMapData>::failure(failure.message);
     }
 }
 
 LoadResult<TileMapData> loadTileMap(const FileUtils& files, const std::string& name) {
-    std::optional<std::string> text = files.readFile(name);
+    std::string path = files.fullPath(name);
+    std::optional<std::string> text = path.empty() ? std::nullopt : files.readFile(path);
     if (!text) return LoadResult<TileMapData>::failure(format("cannot find \"%s\"", name.c_str()));
-    LoadResult<TileMapData> result = parseTileMap(*text);
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::absolute(std::filesystem::path(path).parent_path(), error);
+    MapFileReader beside = [&](const std::string& relative) -> std::optional<std::string> {
+        if (error) return std::nullopt;
+        return files.readFile((folder / relative).lexically_normal().string());
+    };
+    LoadResult<TileMapData> result = parseTileMap(*text, beside);
     if (!result) return LoadResult<TileMapData>::failure(format("\"%s\": %s", name.c_str(), result.error().c_str()));
     return result;
 }

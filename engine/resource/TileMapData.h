@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,13 +31,25 @@ struct TileSetData {
     int tileHeight = 0;
     int tileCount = 0;
     int columns = 0;
-    std::string image;  // file name as written in the map
+    int spacing = 0;  // pixels between neighbouring tiles in the picture
+    int margin = 0;   // pixels before the first row and column
+    std::string image;  // the picture's file, relative to the map's folder
     Size imageSize;
+    // An image collection has no picture of its own: each tile is a picture, by local tile id.
+    // Only the ids listed exist; the editor leaves gaps where tiles were deleted.
+    std::map<int, std::string> tileImages;
     // Properties of the tiles that declare any, by local tile id (GID - firstGid).
     std::map<int, ValueMap> tileProperties;
 
+    bool isImageCollection() const { return !tileImages.empty(); }
+    // How many GIDs from firstGid on belong to the set, gaps included.
+    std::uint32_t gidSpan() const {
+        if (!isImageCollection()) return static_cast<std::uint32_t>(tileCount);
+        return static_cast<std::uint32_t>(tileImages.rbegin()->first) + 1;
+    }
     bool holds(std::uint32_t gid) const {
-        return gid >= firstGid && gid - firstGid < static_cast<std::uint32_t>(tileCount);
+        if (gid < firstGid || gid - firstGid >= gidSpan()) return false;
+        return !isImageCollection() || tileImages.count(static_cast<int>(gid - firstGid)) != 0;
     }
 };
 
@@ -54,7 +68,8 @@ struct TileLayerData {
     }
 };
 
-// An orthogonal tile map.
+// An orthogonal tile map. Tile layers inside group layers are listed with the others, in
+// drawing order.
 struct TileMapData {
     int width = 0;       // in tiles
     int height = 0;      // in tiles
@@ -76,9 +91,14 @@ struct TileMapData {
     const TileSetData* tileSetOf(std::uint32_t gid) const;
 };
 
-// Parses map XML with embedded tile sets.
-LoadResult<TileMapData> parseTileMap(std::string_view xml);
-// Reads the named map through the search paths.
+// Reads a file the map refers to (a tile set kept in its own file, a tile set's picture), named
+// by its path relative to the map's folder. Empty when there is no such file.
+using MapFileReader = std::function<std::optional<std::string>(const std::string& path)>;
+
+// Parses map XML. Tile sets kept in their own files are read through `readFile`; without it a
+// map that uses one is refused.
+LoadResult<TileMapData> parseTileMap(std::string_view xml, const MapFileReader& readFile = {});
+// Reads the named map through the search paths, and the files it refers to from its folder.
 LoadResult<TileMapData> loadTileMap(const FileUtils& files, const std::string& name);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -12,6 +13,15 @@
 #include "engine/base/Log.h"
 
 namespace test {
+
+// The start of a PNG: signature and IHDR with the given size (enough for the header reader).
+inline std::string pngHeader(std::uint32_t width, std::uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (std::uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((value >> shift) & 0xff));
+    bytes += std::string("\x08\x06\0\0\0", 5);
+    return bytes;
+}
 
 // A fresh folder under /tmp for a test's files, removed with everything in it at the end.
 class TempDir {

@@ -14,16 +14,8 @@ using engine::Size;
 using engine::Texture;
 using engine::TextureCache;
 using test::LogCapture;
+using test::pngHeader;
 using test::TempDir;
-
-// The start of a PNG: signature and IHDR with the given size (enough for the header reader).
-std::string pngHeader(std::uint32_t width, std::uint32_t height) {
-    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (std::uint32_t value : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((value >> shift) & 0xff));
-    bytes += std::string("\x08\x06\0\0\0", 5);
-    return bytes;
-}
 
 class TextureCacheTest : public ::testing::Test {
 protected:

@@ -2,12 +2,15 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Format.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/TileMapData.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -107,6 +110,9 @@ TEST(TileMap, ReadsEveryEncodingAlike) {
         {"base64", "<data encoding=\"base64\">\n   " + base64(bytes) + "\n  </data>"},
         {"base64 zlib", "<data encoding=\"base64\" compression=\"zlib\">" + base64(deflated(bytes, 15)) + "</data>"},
         {"base64 gzip", "<data encoding=\"base64\" compression=\"gzip\">" + base64(deflated(bytes, 31)) + "</data>"},
+        {"tile elements",
+         "<data>\n <tile gid=\"1\"/><tile gid=\"2147483650\"/><tile/>\n <tile gid=\"13\"/><tile gid=\"4026531842\"/>"
+         "<tile gid=\"1\"/>\n</data>"},
     };
     for (const Case& c : cases) {
         auto map = engine::parseTileMap(mapXml(c.data));
@@ -193,7 +199,11 @@ TEST(TileMap, MalformedMapsGiveAnError) {
          mapXml("<data encoding=\"base64\" compression=\"zlib\">" + base64(deflated(sixGids, 15).substr(0, 6)) + "</data>"),
          "does not unpack"},
         {"zstd", mapXml("<data encoding=\"base64\" compression=\"zstd\">AAAA</data>"), "unsupported compression"},
-        {"xml tiles", mapXml("<data><tile gid=\"1\"/></data>"), "unsupported encoding"},
+        {"unknown encoding", mapXml("<data encoding=\"hex\">01</data>"), "unsupported encoding \"hex\""},
+        {"too few tile elements", mapXml("<data><tile gid=\"1\"/><tile/></data>"), "holds 2 tiles, the layer needs 6"},
+        {"too many tile elements", mapXml("<data><tile/><tile/><tile/><tile/><tile/><tile/><tile/></data>"), "more than 6 tiles"},
+        {"word in a tile element", mapXml("<data><tile gid=\"wall\"/></data>"), "<tile gid=\"wall\">, which is not a tile number"},
+        {"compressed tile elements", mapXml("<data compression=\"zlib\"><tile/></data>"), "cannot be compressed"},
         {"no data", mapXml(""), "has no <data>"},
         {"isometric", std::string(mapXml(csv("1,1,1,1,1,1"))).replace(mapXml("").find("orthogonal"), 10, "isometric"),
          "orientation \"isometric\""},
@@ -203,10 +213,14 @@ TEST(TileMap, MalformedMapsGiveAnError) {
         {"word height", std::string(mapXml(csv("1"))).replace(mapXml("").find("height=\"2\""), 10, "height=\"tall\""),
          "height=\"tall\""},
         {"huge layer", mapXml(csv("1"), 100000, 100000), "too large"},
-        {"external set", mapXml(csv("1,1,1,1,1,1"), 3, 2, R"(<tileset firstgid="1" source="floor.tsx"/>)"),
-         "in another file"},
-        {"set without tiles", mapXml(csv("0,0,0,0,0,0"), 3, 2, R"(<tileset firstgid="1" name="E" tilewidth="8" tileheight="8"/>)"),
-         "declares no tiles"},
+        {"external set, map not from a file", mapXml(csv("1,1,1,1,1,1"), 3, 2, R"(<tileset firstgid="1" source="floor.tsx"/>)"),
+         "tile set \"floor.tsx\" is in another file, and this map was not read from a file"},
+        {"set with nothing to count", mapXml(csv("0,0,0,0,0,0"), 3, 2, R"(<tileset firstgid="1" name="E" tilewidth="8" tileheight="8"/>)"),
+         "tile set \"E\" has no tilecount, no picture and no tile pictures"},
+        {"picture without size, map not from a file",
+         mapXml(csv("1,1,1,1,1,1"), 3, 2,
+                R"(<tileset firstgid="1" name="Old" tilewidth="8" tileheight="8"><image source="old.png"/></tileset>)"),
+         "tile set \"Old\" has no tilecount, and its picture \"old.png\" gives no size"},
         {"tile id outside its set",
          mapXml(csv("1,1,1,1,1,1"), 3, 2,
                 R"(<tileset firstgid="1" name="S" tilewidth="8" tileheight="8" tilecount="2"><tile id="2"/></tileset>)"),
@@ -242,6 +256,258 @@ TEST(TileMap, TileCountFromTheImageWhenNotDeclared) {
     EXPECT_EQ(map->tileSets[0].tileCount, 6);
     EXPECT_EQ(map->tileSets[0].columns, 3);
 }
+
+// Files a map refers to, by their path relative to the map's folder.
+using Files = std::map<std::string, std::string>;
+
+engine::MapFileReader readerOf(const Files& files) {
+    return [&files](const std::string& path) -> std::optional<std::string> {
+        auto found = files.find(path);
+        if (found == files.end()) return std::nullopt;
+        return found->second;
+    };
+}
+
+// A 2 x 2 map of 8-pixel tiles holding the given tile sets and layers.
+std::string smallMap(const std::string& tileSets, const std::string& layers) {
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" width="2" height="2" tilewidth="8" tileheight="8" infinite="0">)" +
+           tileSets + layers + "\n</map>";
+}
+
+std::string layer(const char* name, const char* cells) {
+    return engine::format(R"(
+ <layer name="%s" width="2" height="2"><data encoding="csv">%s</data></layer>)",
+                          name, cells);
+}
+
+std::string floorSet(int firstGid) {
+    return engine::format(R"(
+ <tileset firstgid="%d" name="Floor" tilewidth="8" tileheight="8" tilecount="2" columns="2">
+  <image source="floor.png" width="16" height="8"/>
+ </tileset>)",
+                          firstGid);
+}
+
+// Tiles 0, 1 and 3 of a collection of separate pictures; tile 2 was deleted in the editor.
+const char* kFurniture = R"(
+ <tileset firstgid="1" name="Furniture" tilewidth="32" tileheight="32" tilecount="3" columns="0">
+  <grid orientation="orthogonal" width="1" height="1"/>
+  <tile id="0"><image width="32" height="32" source="chair.png"/></tile>
+  <tile id="1"><image width="32" height="32" source="pictures/desk.png"/></tile>
+  <tile id="3">
+   <properties><property name="Wall" value="1"/></properties>
+   <image width="32" height="48" source="lamp.png"/>
+  </tile>
+ </tileset>)";
+
+// A 100 x 60 picture of 16-pixel tiles, 2 pixels apart after a 1-pixel margin: 5 x 3 tiles,
+// where a count that ignores both would find 6 x 3.
+const char* kSpaced = R"(
+ <tileset firstgid="1" name="Spaced" tilewidth="16" tileheight="16" spacing="2" margin="1">
+  <image source="spaced.png" width="100" height="60"/>
+ </tileset>)";
+
+// As older files wrote it: neither a tile count nor the picture's size.
+const char* kOld = R"(
+ <tileset firstgid="1" name="Old" tilewidth="8" tileheight="8">
+  <image source="old.png"/>
+ </tileset>)";
+
+const char* kExternalSets = R"(
+ <tileset firstgid="1" source="sets/floor.tsx"/>
+ <tileset firstgid="3" source="sets/props.tsx"/>)";
+
+const Files kSetFiles = {
+    {"sets/floor.tsx", R"(<?xml version="1.0" encoding="UTF-8"?>
+<tileset version="1.10" name="Floor" tilewidth="8" tileheight="8" tilecount="2" columns="2">
+ <image source="../pictures/floor.png" width="16" height="8"/>
+ <tile id="1"><properties><property name="Wall" value="1"/></properties></tile>
+</tileset>)"},
+    {"sets/props.tsx", R"(<tileset name="Props" tilewidth="8" tileheight="8">
+ <image source="props.png"/>
+</tileset>)"},
+    {"sets/props.png", test::pngHeader(32, 8)},
+    {"old.png", test::pngHeader(24, 16)},
+};
+
+TEST(TileMap, MapsAsTheEditorSavesThem) {
+    struct Layer {
+        std::string name;
+        std::vector<std::uint32_t> gids;
+    };
+    struct Case {
+        const char* name;
+        std::string xml;
+        std::vector<Layer> layers;
+    };
+    const Case cases[] = {
+        {"group layers",
+         smallMap(floorSet(1), layer("Floor", "1,1,1,1") + R"(
+ <group id="2" name="Walls" visible="0" offsetx="4" offsety="-2">)" +
+                                   layer("Rugs", "0,1,0,0") + "\n <group name=\"Inner\">" +
+                                   layer("Background", "2,2,1,2") + "</group></group>\n <objectgroup name=\"Spots\"/>" +
+                                   layer("Top", "0,0,0,2")),
+         {{"Floor", {1, 1, 1, 1}}, {"Rugs", {0, 1, 0, 0}}, {"Background", {2, 2, 1, 2}}, {"Top", {0, 0, 0, 2}}}},
+        {"tile sets in their own files", smallMap(kExternalSets, layer("Background", "1,2,3,6")),
+         {{"Background", {1, 2, 3, 6}}}},
+        {"image collection with a gap in its ids", smallMap(kFurniture + floorSet(5), layer("Background", "1,2,4,6")),
+         {{"Background", {1, 2, 4, 6}}}},
+        {"spacing and margin", smallMap(kSpaced, layer("Background", "1,5,11,15")), {{"Background", {1, 5, 11, 15}}}},
+        {"no tile count, counted from the picture", smallMap(kOld, layer("Background", "1,3,4,6")),
+         {{"Background", {1, 3, 4, 6}}}},
+    };
+    for (const Case& c : cases) {
+        auto map = engine::parseTileMap(c.xml, readerOf(kSetFiles));
+        ASSERT_TRUE(map.ok()) << c.name << ": " << map.error();
+        ASSERT_EQ(map->layers.size(), c.layers.size()) << c.name;
+        for (std::size_t i = 0; i < c.layers.size(); ++i) {
+            EXPECT_EQ(map->layers[i].name, c.layers[i].name) << c.name;
+            for (int cell = 0; cell < 4; ++cell)
+                EXPECT_EQ(map->layers[i].gidAt(cell % 2, cell / 2), c.layers[i].gids[static_cast<std::size_t>(cell)])
+                    << c.name << ", layer " << c.layers[i].name << ", cell " << cell;
+        }
+    }
+}
+
+TEST(TileMap, TileSetsKeepWhatTheEditorWrote) {
+    auto external = engine::parseTileMap(smallMap(kExternalSets, layer("Background", "1,2,3,6")), readerOf(kSetFiles));
+    ASSERT_TRUE(external.ok()) << external.error();
+    ASSERT_EQ(external->tileSets.size(), 2u);
+    // Pictures are named from the map's folder, whichever file named them.
+    EXPECT_EQ(external->tileSets[0].image, "pictures/floor.png");
+    EXPECT_EQ(external->tileSets[1].image, "sets/props.png");
+    EXPECT_EQ(external->tileSets[1].imageSize, engine::Size(32, 8));
+    EXPECT_EQ(external->tileSets[1].tileCount, 4);
+    EXPECT_EQ(external->tileSets[1].firstGid, 3u);
+    EXPECT_EQ(external->propertiesOf(2).count("Wall"), 1u);
+    EXPECT_TRUE(external->propertiesOf(3).empty());
+
+    auto collection = engine::parseTileMap(smallMap(kFurniture + floorSet(5), layer("Background", "1,2,4,6")));
+    ASSERT_TRUE(collection.ok()) << collection.error();
+    const engine::TileSetData& furniture = collection->tileSets[0];
+    EXPECT_EQ(furniture.tileCount, 3);
+    EXPECT_EQ(furniture.tileImages,
+              (std::map<int, std::string>{{0, "chair.png"}, {1, "pictures/desk.png"}, {3, "lamp.png"}}));
+    EXPECT_EQ(collection->tileSetOf(4), &furniture);
+    EXPECT_EQ(collection->tileSetOf(3), nullptr) << "the deleted tile";
+    EXPECT_EQ(collection->propertiesOf(4).count("Wall"), 1u);
+    EXPECT_EQ(collection->tileSetOf(5)->name, "Floor");
+
+    auto spaced = engine::parseTileMap(smallMap(kSpaced, layer("Background", "1,1,1,1")));
+    ASSERT_TRUE(spaced.ok()) << spaced.error();
+    EXPECT_EQ(spaced->tileSets[0].spacing, 2);
+    EXPECT_EQ(spaced->tileSets[0].margin, 1);
+    EXPECT_EQ(spaced->tileSets[0].columns, 5);
+    EXPECT_EQ(spaced->tileSets[0].tileCount, 15);
+}
+
+std::string nestedGroups(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += "<group>";
+        close += "</group>";
+    }
+    return open + layer("Background", "1,1,1,1") + close;
+}
+
+// Layer data of zeros for a layer of the given size, packed small.
+std::string packedZeros(const char* name, int width, int height) {
+    std::string zeros(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, '\0');
+    return engine::format(R"(<layer name="%s" width="%d" height="%d"><data encoding="base64" compression="zlib">%s</data></layer>)",
+                          name, width, height, base64(deflated(zeros, 15)).c_str());
+}
+
+TEST(TileMap, EditorMapsItCannotReadAreRefusedSayingWhy) {
+    Files files = kSetFiles;
+    files["sets/bad.tsx"] = "<tileset name=\"Bad\"";
+    files["sets/map.tsx"] = smallMap("", "");
+    files["sets/narrow.tsx"] = R"(<tileset name="Narrow" tileheight="8" tilecount="1"/>)";
+    files["sets/onward.tsx"] = R"(<tileset source="floor.tsx"/>)";
+    files["text.png"] = "not a picture";
+    auto external = [](const char* file) { return engine::format(R"(<tileset firstgid="1" source="%s"/>)", file); };
+    auto old = [](const char* picture) {
+        return engine::format(R"(<tileset firstgid="1" name="Old" tilewidth="8" tileheight="8"><image source="%s"/></tileset>)",
+                              picture);
+    };
+    const std::string ones = layer("Background", "1,1,1,1");
+    struct Case {
+        const char* name;
+        std::string xml;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"groups nested too deep", smallMap(floorSet(1), nestedGroups(65)), "group layers nest deeper than 64 levels"},
+        {"tile set file missing", smallMap(external("sets/none.tsx"), ones),
+         "cannot read the tile set file \"sets/none.tsx\""},
+        {"tile set file not XML", smallMap(external("sets/bad.tsx"), ones),
+         "tile set file \"sets/bad.tsx\" is not well-formed XML"},
+        {"tile set file holds a map", smallMap(external("sets/map.tsx"), ones),
+         "tile set file \"sets/map.tsx\" has the root element <map>, not <tileset>"},
+        {"fault inside a tile set file", smallMap(external("sets/narrow.tsx"), ones),
+         "tile set file \"sets/narrow.tsx\": <tileset> has no tilewidth"},
+        {"tile set file sends on to another", smallMap(external("sets/onward.tsx"), ones), "points to yet another file"},
+        {"cell on a deleted tile of a collection", smallMap(kFurniture, layer("Background", "1,3,1,1")),
+         "tile 3 at (1, 0), which no tile set holds"},
+        {"collection tile without a picture",
+         smallMap(std::string(kFurniture).insert(std::string(kFurniture).find("</tileset>"),
+                                                 "<tile id=\"7\"><properties><property name=\"Wall\"/></properties></tile>"),
+                  ones),
+         "tile set \"Furniture\" has a tile with id 7 but no picture for it"},
+        {"one picture and tile pictures",
+         smallMap(std::string(kFurniture).insert(std::string(kFurniture).find("<grid"), "<image source=\"all.png\" width=\"8\" height=\"8\"/>"),
+                  ones),
+         "has a picture of its own and pictures for single tiles"},
+        {"collection past the largest tile number",
+         smallMap(std::string(kFurniture).replace(std::string(kFurniture).find("firstgid=\"1\""), 12, "firstgid=\"268435453\""),
+                  layer("Background", "0,0,0,0")),
+         "tile set \"Furniture\" runs past the largest tile number"},
+        {"cell past the tiles spacing and margin leave", smallMap(kSpaced, layer("Background", "1,1,1,16")),
+         "tile 16 at (1, 1), which no tile set holds"},
+        {"picture smaller than a tile",
+         smallMap(R"(<tileset firstgid="1" name="Tiny" tilewidth="8" tileheight="8"><image source="t.png" width="6" height="6"/></tileset>)",
+                  ones),
+         "tile set \"Tiny\": its picture (6x6) holds no whole 8x8 tile"},
+        {"uncounted set, picture missing", smallMap(old("gone.png"), ones),
+         "tile set \"Old\" has no tilecount, and its picture \"gone.png\" gives no size and cannot be read"},
+        {"uncounted set, picture not a PNG", smallMap(old("text.png"), ones),
+         "its picture \"text.png\" gives no size and is not a PNG"},
+        {"layers together too large",
+         smallMap(floorSet(1), packedZeros("A", 2048, 2048) + packedZeros("B", 2048, 2048) + packedZeros("C", 2048, 2048) +
+                                   packedZeros("D", 2048, 2048) + packedZeros("E", 1, 1)),
+         "the map's layers hold more than 16777216 cells"},
+    };
+    for (const Case& c : cases) {
+        auto map = engine::parseTileMap(c.xml, readerOf(files));
+        ASSERT_FALSE(map.ok()) << c.name;
+        EXPECT_NE(map.error().find(c.error), std::string::npos) << c.name << ": " << map.error();
+    }
+}
+
+TEST(TileMap, TileSetFilesAreFoundBesideTheMap) {
+    test::TempDir dir;
+    dir.write("maps/floor.tmx", smallMap(R"(<tileset firstgid="1" source="../sets/floor.tsx"/>)", layer("Background", "1,2,2,1")));
+    dir.write("sets/floor.tsx", R"(<tileset name="Floor" tilewidth="8" tileheight="8">
+ <image source="../pictures/floor.png"/>
+ <tile id="1"><properties><property name="Wall" value="1"/></properties></tile>
+</tileset>)");
+    dir.write("pictures/floor.png", test::pngHeader(16, 8));
+    dir.write("maps/lost.tmx", smallMap(R"(<tileset firstgid="1" source="floor.tsx"/>)", layer("Background", "1,1,1,1")));
+    engine::FileUtils files(dir.path());
+    files.setSearchPaths({"maps"});
+
+    auto map = engine::loadTileMap(files, "floor.tmx");
+    ASSERT_TRUE(map.ok()) << map.error();
+    EXPECT_EQ(map->tileSets[0].image, "../pictures/floor.png");
+    EXPECT_EQ(map->tileSets[0].tileCount, 2);
+    EXPECT_EQ(map->propertiesOf(map->gidAt("Background", 1, 0)).count("Wall"), 1u);
+    EXPECT_TRUE(map->propertiesOf(map->gidAt("Background", 0, 0)).empty());
+
+    // The set is looked for in the map's folder, not wherever the search paths lead.
+    dir.write("floor.tsx", R"(<tileset name="Floor" tilewidth="8" tileheight="8" tilecount="2"/>)");
+    EXPECT_EQ(engine::loadTileMap(files, "lost.tmx").error(), "\"lost.tmx\": cannot read the tile set file \"floor.tsx\"");
+}
+
 
 TEST(TileMap, FloorMapOfTheAssetPack) {
     engine::FileUtils files(PLOVENHART_ASSETS);

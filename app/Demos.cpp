@@ -6,6 +6,9 @@
 
 #include "Classes/level/Character.h"
 #include "Classes/level/CommonPlayAreaTopPanel.h"
+#include "Classes/meta/LevelScreen.h"
+#include "Classes/state/LoadingScene.h"
+#include "Classes/state/ProgressStore.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
@@ -106,6 +109,20 @@ engine::Scene* ActorWalkDemo() {
     return scene;
 }
 
+// The level map of a player with 23 levels cleared, two or three stars on each, whose last win
+// brought three stars: page 3 opens, level 23's stars drop in and level 24 pops up.
+engine::Scene* LevelMapDemo() {
+    LoadFirstTimeData();
+    for (int level = 0; level < 23; ++level) {
+        int stars = level % 3 == 0 ? 2 : 3;
+        setHowManyStarInPerticularLevelOfShop(level, stars);
+        incShopStar(stars);
+    }
+    setLevelReach(23);
+    setWhichLevelStarEffect(22);
+    return LevelScreen::createScene();
+}
+
 struct Demo {
     const char* name;
     const char* shows;
@@ -115,6 +132,8 @@ struct Demo {
 constexpr Demo Demos[] = {
     {"top-panel", "the in-level top panel on an empty floor, with two bills and a praise bonus", TopPanelDemo},
     {"actor-walk", "the stylist and a customer walking to and fro on the salon floor's map", ActorWalkDemo},
+    {"loading", "the loading screen, which fades to the level map of a new game", LoadingScene::createScene},
+    {"level-map", "the level map with 23 levels cleared and the stars of the last win dropping in", LevelMapDemo},
 };
 
 }  // namespace

@@ -896,6 +896,8 @@ void Character::DoctorToolPickAnimationBack(float seconds) {
     idleAfter({BackView}, seconds);
 }
 
+void Character::Animation_ToolPick() {}
+
 void Character::DoctorNoToolAnim() {
     play({FrontView}, "No-No", false);
     Refusing = true;

@@ -164,6 +164,8 @@ public:
     void DR_AnimationBackWork(float seconds);
     void DoctorToolPickAnimationFront(float seconds);
     void DoctorToolPickAnimationBack(float seconds);
+    // Picking a tool needs no animation of its own: the pick animations above cover it.
+    void Animation_ToolPick();
     void DoctorNoToolAnim();
     void Animation_ComputerBtnPress();
     void Cust_AnimationClothSelection(float seconds);

@@ -2,7 +2,7 @@
 
 #include "Classes/bridge/demoClass.h"
 #include "Classes/state/ProgressStore.h"
-#include "Classes/state/TitlePlaceholder.h"
+#include "Classes/meta/MainScreen.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
@@ -49,5 +49,5 @@ void SplashScreen::RunMyScene(float) {
     LoadFirstTimeData();
     demoClass::Initialize_AdmobBanner();
     demoClass::LoadPromotion();
-    engine::Director::get().replaceScene(TitlePlaceholder::createScene());
+    engine::Director::get().replaceScene(MainScreen::createScene());
 }

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "Classes/bridge/PlatformChannel.h"
+#include "Classes/meta/MainScreen.h"
 #include "Classes/state/AppConfig.h"
 #include "Classes/state/GameApplication.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/SplashScreen.h"
-#include "Classes/state/TitlePlaceholder.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
@@ -167,12 +167,12 @@ TEST_F(AppTest, FirstStartWorkRunsAfterOneSecondAndTheTitleFollowsAtOnce) {
     EXPECT_EQ(change.from, splashScene);
     EXPECT_EQ(change.frame, installFrame) << "the replacement follows the work in the same frame";
     EXPECT_EQ(change.transition, engine::Transition::none());
-    EXPECT_NE(layerOf<TitlePlaceholder>(Director::get().runningScene()), nullptr);
+    EXPECT_NE(layerOf<MainScreen>(Director::get().runningScene()), nullptr);
     EXPECT_EQ(WhichLevel, 1);
     EXPECT_EQ(h.store().getInt("GameCoin"), 1000);
 
     h.step();
-    EXPECT_EQ(h.drawnLabels("Title screen comes next").size(), 1u);
+    EXPECT_EQ(h.drawnPictures("MS_title.png").size(), 1u);
     EXPECT_EQ(h.missingAssets(), std::vector<std::string>{});
 }
 

@@ -7,6 +7,7 @@
 #include "Classes/level/Character.h"
 #include "Classes/level/CommonPlayAreaTopPanel.h"
 #include "Classes/meta/LevelScreen.h"
+#include "Classes/meta/TopPanel.h"
 #include "Classes/state/LoadingScene.h"
 #include "Classes/state/ProgressStore.h"
 #include "engine/base/Ref.h"
@@ -44,6 +45,20 @@ engine::Scene* TopPanelDemo() {
         panel->AddCoinToPanel(25, {760, 300}, 60, 4);
     });
     floor->callOnce("praise", 1.2f, [panel](float) { panel->AddAppriciationCoin(3, {660, 420}, 5); });
+    return scene;
+}
+
+// The level map's currency bar over an empty screen, 40 store units in hand so the clock runs.
+engine::Scene* CurrencyBarDemo() {
+    engine::Store& store = engine::Director::get().store();
+    store.setInt("GameCoin", 1000);
+    store.setInt("GameDiamond", 50);
+    store.setInt("GameTools", 40);
+    store.flush();
+    engine::Scene* scene = engine::Scene::create();
+    engine::Layer* map = engine::Layer::create();
+    scene->add(map);
+    map->add(TopPanel::create(), 10000, 555);
     return scene;
 }
 
@@ -131,6 +146,7 @@ struct Demo {
 
 constexpr Demo Demos[] = {
     {"top-panel", "the in-level top panel on an empty floor, with two bills and a praise bonus", TopPanelDemo},
+    {"currency-bar", "the level map's currency bar with the store-unit clock running", CurrencyBarDemo},
     {"actor-walk", "the stylist and a customer walking to and fro on the salon floor's map", ActorWalkDemo},
     {"loading", "the loading screen, which fades to the level map of a new game", LoadingScene::createScene},
     {"level-map", "the level map with 23 levels cleared and the stars of the last win dropping in", LevelMapDemo},

@@ -9,6 +9,7 @@
 #include "Classes/bridge/demoClass.h"
 #include "Classes/shop/MainShop.h"
 #include "Classes/shop/ShopPacks.h"
+#include "Classes/state/ProgressCommit.h"
 #include "Classes/state/EffectHelpers.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/ProgressStore.h"
@@ -152,7 +153,7 @@ void TopPanel::createClock() {
 void TopPanel::update(float) {
     if (store().getBool("isMinumizeForTime")) {
         store().setBool("isMinumizeForTime", false);
-        store().flush();
+        flushProgress();
         if (getTools() <= ClockRunsUpTo && store().getBool("isClockRunning")) catchUp();
     }
     // A pack bought while no shop is open, or after it closed, is paid here.
@@ -252,9 +253,9 @@ void TopPanel::DecDiamondToPanel(int n) { debit(DiamondSlot, n); }
 
 void TopPanel::DecStoreToPanel(int n) {
     if (n <= 0) return;
-    // A debit that starts the clock commits with the clock's start, so a kill right after it
-    // cannot lose the time until the next start.
-    if (getTools() - n <= ClockRunsUpTo && !store().getBool("isClockRunning")) beginClock();
+    // The debit commits with the clock's start, so a kill right after it cannot lose the time
+    // until the next start.
+    ProgressCommit commit;
     debit(StoreSlot, n);
     TimerStart();
 }
@@ -314,10 +315,11 @@ void TopPanel::showCountdown() {
 }
 
 void TopPanel::beginClock() {
+    ProgressCommit commit;
     store().setBool("isClockRunning", true);
     MinuteCoin = ClockSeconds / 60;
     SecondCoin = 0;
-    writeTimer();
+    SaveTimer();
 }
 
 void TopPanel::scheduleTick() {
@@ -329,7 +331,7 @@ void TopPanel::stopClock() {
     cancelCall(TickKey);
     Clock->setVisible(false);
     store().setBool("isClockRunning", false);
-    store().flush();
+    flushProgress();
 }
 
 void TopPanel::TimerStart() {
@@ -337,7 +339,6 @@ void TopPanel::TimerStart() {
     const bool running = store().getBool("isClockRunning");
     if (units <= ClockRunsUpTo && !running) {
         beginClock();
-        store().flush();
         showCountdown();
         scheduleTick();
     } else if (units > ClockRunsUpTo) {
@@ -363,14 +364,13 @@ void TopPanel::Timer() {
     Sound_CoinAdd();
     const int units = getTools();
     const bool last = units >= LastTickFrom;
-    // The fresh countdown, its moment and (on the last tick) the stop are written first; the
-    // credit's flush commits them with it, so a restart neither pays this period again nor loses it.
-    writeTimer();
-    if (last) store().setBool("isClockRunning", false);
-    AddStoreToPanel(StoreUnitsPerTick, {ClockPosition.x, ClockPosition.y + static_cast<float>(IPAD_ADJUST)});
-    if (last) {
-        cancelCall(TickKey);
-        Clock->setVisible(false);
+    {
+        // The credit, the fresh countdown with its moment and (on the last tick) the stop stand
+        // or fall together, so a restart neither pays this period again nor loses it.
+        ProgressCommit commit;
+        SaveTimer();
+        AddStoreToPanel(StoreUnitsPerTick, {ClockPosition.x, ClockPosition.y + static_cast<float>(IPAD_ADJUST)});
+        if (last) stopClock();
     }
     showCount(StoreSlot);
 }
@@ -411,26 +411,20 @@ void TopPanel::catchUp() {
     const int paid = static_cast<int>(full ? std::max(0, CatchUpCap - units) : credit);
     MinuteCoin = static_cast<int>(left / 60);
     SecondCoin = static_cast<int>(left % 60);
-    // One commit for the credit, the clamp, the clock's state and the new moment.
-    if (full) store().setBool("isClockRunning", false);
-    writeTimer();
-    if (paid > 0) {
-        INCTools(paid);
-    } else {
-        store().flush();
-    }
-
+    // The credit, the clamp, the clock's state and the new moment are one commit.
+    ProgressCommit commit;
+    if (paid > 0) INCTools(paid);
     if (full) {
-        cancelCall(TickKey);
-        Clock->setVisible(false);
+        stopClock();
     } else {
         showCountdown();
         scheduleTick();
     }
+    SaveTimer();
     showCount(StoreSlot);
 }
 
-void TopPanel::writeTimer() {
+void TopPanel::SaveTimer() {
     const LocalTime now = Director::get().clock().localNow();
     store().setInt("GlobalTimerSavedMonth", now.month);
     store().setInt("GlobalTimerSavedOfTheDay", now.dayOfMonth);
@@ -439,11 +433,7 @@ void TopPanel::writeTimer() {
     store().setInt("GlobalTimerSavedSec", now.second);
     store().setInt("GlobalSavedMin", MinuteCoin);
     store().setInt("GlobalSavedSec", SecondCoin);
-}
-
-void TopPanel::SaveTimer() {
-    writeTimer();
-    store().flush();
+    flushProgress();
 }
 
 // ---- input ----

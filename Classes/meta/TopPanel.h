@@ -78,12 +78,11 @@ private:
     void showCount(Slot slot);
     int balance(Slot slot) const;
     void showCountdown();
-    // A fresh 03:00, written without flushing: the caller's next flush commits it.
+    // A fresh 03:00, saved.
     void beginClock();
     void stopClock();
     void scheduleTick();
     void catchUp();
-    void writeTimer();
 
     engine::RefPtr<engine::KeyListener> KeyBack;
     engine::RefPtr<engine::TouchListener> Listener;

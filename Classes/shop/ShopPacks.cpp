@@ -2,6 +2,7 @@
 
 #include "Classes/bridge/PlatformConfig.h"
 #include "Classes/meta/TopPanel.h"
+#include "Classes/state/ProgressCommit.h"
 #include "Classes/state/ProgressStore.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -71,7 +72,7 @@ int CreditBoughtPacks(TopPanel* bar, const std::function<engine::Point(const Sho
     for (const ShopPack& bought : ShopPacks) {
         const std::string flag(bought.productId);
         if (!store.getBool(flag)) continue;
-        // Written unflushed: the credit's flush commits the cleared flag with the currency.
+        ProgressCommit commit;
         store.setBool(flag, false);
         engine::log("Pack paid : %s", flag.c_str());
         PayShopCurrency(bought.tab, bought.amount, bar, from(bought));

@@ -125,7 +125,7 @@ bool Character::initWithScene(engine::TileMap* map, engine::TileMapLayer* layer,
     // Mirroring must flip the actor around its feet, not around the middle of a window.
     setSize({0, 0});
     Map = map;
-    tiles_ = std::make_unique<FloorTiles>(map->data(), layer ? map->data().layer(layer->layerName()) : nullptr);
+    tiles_ = FloorTiles::shared(map->data(), layer ? map->data().layer(layer->layerName()) : nullptr);
 
     EarnCoin = 0;
     TotalTip = 0;

@@ -229,7 +229,8 @@ private:
     void revealWish();
 
     engine::RefPtr<engine::TileMap> Map;
-    std::unique_ptr<FloorTiles> tiles_;
+    // Shared by every actor on the same map and layer.
+    std::shared_ptr<const FloorTiles> tiles_;
 
     int WhichCharacter = 0;
     std::vector<int> StepList;

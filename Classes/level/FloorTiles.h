@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,15 +11,21 @@
 #include "engine/base/Geometry.h"
 #include "engine/resource/TileMapData.h"
 
-// The tile helpers of one actor over the floor's map and the layer the actor was made with,
-// and the actor's graph for its walks. Map positions have their origin at the bottom left;
-// tile rows count from the top. The map and layer must outlive this object.
+// The tile helpers over the floor's map and the layer the actors were made with, and the
+// graph their walks search. Map positions have their origin at the bottom left; tile rows
+// count from the top. Nothing here changes after construction, so every actor on one floor
+// can share one (see shared). The map and layer must outlive this object.
 class FloorTiles final {
 public:
     // A null layer has no walls.
     FloorTiles(const engine::TileMapData& map, const engine::TileLayerData* layer);
     FloorTiles(const FloorTiles&) = delete;
     FloorTiles& operator=(const FloorTiles&) = delete;
+
+    // The tiles of this map and layer, made by the first caller and kept while anyone holds
+    // them, so that the actors of one floor build the floor's walls and graph once.
+    static std::shared_ptr<const FloorTiles> shared(const engine::TileMapData& map,
+                                                    const engine::TileLayerData* layer);
 
     // The tile under a map position (truncated toward zero).
     Graph::Node tileCoordForPosition(engine::Point position) const;
@@ -36,9 +43,12 @@ public:
                      const engine::TileLayerData* layer) const;
     bool isWallAtTileCoord(const Graph::Node& tile) const {
         if (!isValidTileCoord(tile)) return false;
-        return walls_[static_cast<std::size_t>(tile.y) * static_cast<std::size_t>(map_->width) +
-                      static_cast<std::size_t>(tile.x)] != 0;
+        return isWallAt(static_cast<int>(tile.y) * map_->width + static_cast<int>(tile.x));
     }
+    // The same for the map tile with index y * columns + x, which must be on the map.
+    bool isWallAt(int tileIndex) const { return walls_[static_cast<std::size_t>(tileIndex)] != 0; }
+    // The same for every tile, row by row from the top: 1 for a wall, 0 for a free tile.
+    const std::uint8_t* wallTable() const { return walls_.data(); }
     bool isDogAtTilecoord(const Graph::Node&) const { return false; }
 
     // One search from start to goal; onStep receives the route's steps in walking order.
@@ -55,8 +65,8 @@ private:
     const engine::TileLayerData* layer_;
     float width_;
     float height_;
-    // The floor's map never changes during play, so the wall test reads a table made from
-    // the layer once instead of looking up tile properties on every step of every search.
+    // The wall test reads a table made from the layer once instead of looking up tile
+    // properties on every step of every search.
     std::vector<std::uint8_t> walls_;
     engine::RefPtr<Graph> graph_;
 };

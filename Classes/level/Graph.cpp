@@ -24,24 +24,31 @@ bool Graph::init(const FloorTiles* actor) {
     tiles_ = actor;
     if (tiles_ == nullptr) return false;
     // The floor never changes during play, so the route search reads each tile's neighbours
-    // from here instead of testing four candidates every time it reaches the tile.
+    // from here instead of testing four candidates every time it reaches the tile. The masks
+    // hold what getConnections gives, read from the wall table.
     const engine::Size size = tiles_->mapSizeInTiles();
     const int columns = size.width > 0 ? static_cast<int>(size.width) : 0;
     const int rows = size.height > 0 ? static_cast<int>(size.height) : 0;
     neighbourMasks_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+    const std::uint8_t* walls = tiles_->wallTable();
+    std::uint8_t* masks = neighbourMasks_.data();
+    const int stepX[4] = {1, 0, -1, 0};
+    const int stepY[4] = {0, 1, 0, -1};
     for (int y = 0; y < rows; ++y) {
+        const std::uint8_t* row = walls + static_cast<std::ptrdiff_t>(y) * columns;
+        const std::uint8_t* below = y + 1 < rows ? row + columns : nullptr;
+        const std::uint8_t* above = y > 0 ? row - columns : nullptr;
         for (int x = 0; x < columns; ++x) {
-            const Node node{static_cast<float>(x), static_cast<float>(y)};
-            std::uint8_t mask = 0;
-            for (const Connection& connection : getConnections(node)) {
-                const float dx = connection.to.x - node.x;
-                const float dy = connection.to.y - node.y;
-                const int direction = dx > 0 ? 0 : dy > 0 ? 1 : dx < 0 ? 2 : 3;
-                mask |= static_cast<std::uint8_t>(1u << direction);
-                if (connection.extraCost != 0) mask |= static_cast<std::uint8_t>(1u << (direction + 4));
+            unsigned mask = 0;
+            if (x + 1 < columns && row[x + 1] == 0) mask |= 1u;
+            if (below != nullptr && below[x] == 0) mask |= 2u;
+            if (x > 0 && row[x - 1] == 0) mask |= 4u;
+            if (above != nullptr && above[x] == 0) mask |= 8u;
+            for (int d = 0; d < 4; ++d) {
+                const Node neighbour{static_cast<float>(x + stepX[d]), static_cast<float>(y + stepY[d])};
+                if ((mask & (1u << d)) != 0 && tiles_->isDogAtTilecoord(neighbour)) mask |= 0x10u << d;
             }
-            neighbourMasks_[static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) +
-                            static_cast<std::size_t>(x)] = mask;
+            masks[static_cast<std::ptrdiff_t>(y) * columns + x] = static_cast<std::uint8_t>(mask);
         }
     }
     return true;

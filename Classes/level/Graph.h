@@ -10,8 +10,9 @@
 
 class FloorTiles;
 
-// The floor's tile grid as seen by one actor's walks: four neighbours per tile, walls and
-// tiles outside the map left out.
+// The floor's tile grid that the actors' walks search: four neighbours per tile, walls and
+// tiles outside the map left out. It never changes once made, so one serves every actor of a
+// floor and any number of searches at once.
 class Graph : public engine::Ref {
   public:
     // A tile coordinate: column x, row y (row 0 at the top), whole numbers held as floats.
@@ -73,7 +74,7 @@ class Graph : public engine::Ref {
         return neighbourMasks_[static_cast<std::size_t>(tileIndex)];
     }
 
-    // The actor's tiles whose tests the graph uses.
+    // The tiles whose tests the graph uses.
     const FloorTiles& tiles() const { return *tiles_; }
 
   private:

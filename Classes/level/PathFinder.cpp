@@ -1,5 +1,6 @@
 #include "Classes/level/PathFinder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <utility>
@@ -43,8 +44,8 @@ class Spare {
 };
 
 // Neighbour offsets in the graph's order (+x, +y, -x, -y).
-constexpr float kStepX[4] = {1, 0, -1, 0};
-constexpr float kStepY[4] = {0, 1, 0, -1};
+constexpr int kStepX[4] = {1, 0, -1, 0};
+constexpr int kStepY[4] = {0, 1, 0, -1};
 
 }  // namespace
 
@@ -52,105 +53,131 @@ int PathFinder::ManhattanDistance::operator()(const Graph::Node& node) const {
     return static_cast<int>(std::fabs(goal_.x - node.x) + std::fabs(goal_.y - node.y));
 }
 
-PathFinder::NodeKeys::NodeKeys(engine::Size mapSizeInTiles)
+PathFinder::Nodes::Nodes(engine::Size mapSizeInTiles)
     : columns_(mapSizeInTiles.width > 0 ? static_cast<int>(mapSizeInTiles.width) : 0),
       columnsF_(static_cast<float>(columns_)),
       rowsF_(mapSizeInTiles.height > 0 ? static_cast<float>(static_cast<int>(mapSizeInTiles.height)) : 0.0f),
-      tileCount_(columns_ * static_cast<int>(rowsF_)) {}
-
-int PathFinder::NodeKeys::findOther(const Graph::Node& node) const {
-    const auto it = others_.find(otherKeyOf(node));
-    return it == others_.end() ? -1 : it->second;
-}
-
-int PathFinder::NodeKeys::insertOther(const Graph::Node& node) {
-    return others_.try_emplace(otherKeyOf(node), tileCount_ + static_cast<int>(others_.size())).first->second;
-}
-
-PathFinder::NodeSlots::NodeSlots(int tileCount) {
+      tileCount_(columns_ * static_cast<int>(rowsF_)) {
     Memory memory = Spare<Memory>::take();
-    hot_ = std::move(memory.hot);
-    cold_ = std::move(memory.cold);
+    records_ = std::move(memory.records);
     generation_ = memory.generation + 1;
     if ((generation_ >> (32 - kQueueBits)) != 0) {
         // The generation no longer fits in a mark: forget every old mark and start again.
-        hot_.assign(hot_.size(), Hot{});
+        records_.assign(records_.size(), Record{});
         generation_ = 1;
     }
-    grow(static_cast<std::size_t>(tileCount > 0 ? tileCount : 0));
+    noneMark_ = generation_ << kQueueBits;
+    resize(std::max(records_.size(), static_cast<std::size_t>(tileCount_)));
 }
 
-PathFinder::NodeSlots::~NodeSlots() {
-    Spare<Memory>::giveBack(Memory{std::move(hot_), std::move(cold_), generation_});
+PathFinder::Nodes::~Nodes() { Spare<Memory>::giveBack(Memory{std::move(records_), generation_}); }
+
+int PathFinder::Nodes::findOther(const Graph::Node& node) const {
+    const auto it = otherKeys_.find(otherKeyOf(node));
+    return it == otherKeys_.end() ? -1 : it->second;
 }
 
-void PathFinder::NodeSlots::grow(std::size_t size) {
-    if (hot_.size() < size) {
-        hot_.resize(size);
-        cold_.resize(size);
+int PathFinder::Nodes::insertOther(const Graph::Node& node) {
+    const auto [it, added] = otherKeys_.try_emplace(otherKeyOf(node), tileCount_ + static_cast<int>(others_.size()));
+    if (added) {
+        others_.push_back(node);
+        const auto needed = static_cast<std::size_t>(it->second) + 1;
+        if (records_.size() < needed) resize(needed);
     }
-    count_ = hot_.size();
+    return it->second;
 }
 
-PathFinder::NodeTrace PathFinder::NodeSlots::trace(int key) const {
-    const Hot& hot = hot_[static_cast<std::size_t>(key)];
-    const Cold& cold = cold_[static_cast<std::size_t>(key)];
-    return {cold.node, cold.connection, hot.costSoFar, hot.estimatedTotalCost};
+PathFinder::NodeTrace PathFinder::Nodes::trace(int key) const {
+    const Record& record = records_[static_cast<std::size_t>(key)];
+    const Graph::Node to = node(key);
+    const Graph::Connection step =
+        record.from < 0 ? Graph::Connection::NONE : Graph::Connection{node(record.from), to, record.extraCost};
+    return {to, step, record.costSoFar, record.estimatedTotalCost};
 }
 
-PathFinder::PriorityQueue::PriorityQueue(NodeKeys& keys, NodeSlots& slots)
-    : keys_(&keys), slots_(&slots), heap_(Spare<std::vector<HeapEntry>>::take()) {
-    heap_.clear();
+PathFinder::PriorityQueue::PriorityQueue(Nodes& nodes) : nodes_(&nodes), memory_(Spare<Memory>::take()) {
+    if (memory_.heads.empty()) memory_.heads.assign(kWindow, -1);
 }
 
 PathFinder::PriorityQueue::~PriorityQueue() {
-    Spare<std::vector<HeapEntry>>::giveBack(std::move(heap_));
+    // Only the stacks this search used can hold entries.
+    std::fill(memory_.heads.begin(), memory_.heads.begin() + used_, -1);
+    memory_.stacks.clear();
+    memory_.wide.clear();
+    Spare<Memory>::giveBack(std::move(memory_));
 }
+
+namespace {
+
+// Heap order of the entries outside the window: a comes out after b.
+template <class Entry>
+bool comesLater(const Entry& a, const Entry& b) {
+    return a.estimatedTotalCost > b.estimatedTotalCost ||
+           (a.estimatedTotalCost == b.estimatedTotalCost && a.serial < b.serial);
+}
+
+}  // namespace
 
 void PathFinder::PriorityQueue::push(const NodeTrace& trace) {
     if (trace.node == Graph::Node::INVALID) {
-        pushEntry({trace.estimatedTotalCost, -1, ++pushes_});
-    } else {
-        pushAt(keys_->insert(trace.node), trace);
+        pushEntry(-1, ++pushes_, trace.estimatedTotalCost);
+        return;
     }
+    const int key = nodes_->insert(trace.node);
+    const int from = trace.connection == Graph::Connection::NONE ? -1 : nodes_->insert(trace.connection.from);
+    pushAt(key, from, trace.connection.extraCost, trace.costSoFar, trace.estimatedTotalCost);
 }
 
-void PathFinder::PriorityQueue::pushEntry(const HeapEntry& entry) {
-    std::size_t i = heap_.size();
-    heap_.push_back(entry);
-    while (i > 0) {
-        const std::size_t parent = (i - 1) / 2;
-        if (!(heap_[parent].estimatedTotalCost > entry.estimatedTotalCost)) break;
-        heap_[i] = heap_[parent];
-        i = parent;
-    }
-    heap_[i] = entry;
+void PathFinder::PriorityQueue::pushWide(int key, int serial, int estimatedTotalCost) {
+    memory_.wide.push_back({estimatedTotalCost, key, serial});
+    std::push_heap(memory_.wide.begin(), memory_.wide.end(), comesLater<WideEntry>);
 }
 
-void PathFinder::PriorityQueue::popRemoved() {
-    const std::size_t last = heap_.size() - 1;
-    // The last entry goes to the top and sinks below any child with a strictly lower estimate
-    // (the right one only when strictly lower than the left).
-    const HeapEntry moving = heap_[last];
-    std::size_t i = 0;
+PathFinder::PriorityQueue::Top PathFinder::PriorityQueue::top() {
+    const std::vector<int>& heads = memory_.heads;
     for (;;) {
-        const std::size_t left = 2 * i + 1;
-        if (left >= last) break;
-        const std::size_t child =
-            left + static_cast<std::size_t>(left + 1 < last && heap_[left].estimatedTotalCost >
-                                                                   heap_[left + 1].estimatedTotalCost);
-        if (!(moving.estimatedTotalCost > heap_[child].estimatedTotalCost)) break;
-        heap_[i] = heap_[child];
-        i = child;
+        while (lowest_ < used_ && heads[static_cast<std::size_t>(lowest_)] < 0) ++lowest_;
+        const bool fromStack = lowest_ < used_ && (memory_.wide.empty() ||
+                                                   base_ + lowest_ < memory_.wide.front().estimatedTotalCost);
+        if (fromStack) {
+            const StackEntry& entry = memory_.stacks[static_cast<std::size_t>(heads[static_cast<std::size_t>(lowest_)])];
+            if (isLive(entry.key, entry.serial)) return {entry.key, true};
+            popStack();
+        } else {
+            const WideEntry& entry = memory_.wide.front();
+            if (isLive(entry.key, entry.serial)) return {entry.key, false};
+            popWide();
+        }
     }
-    heap_[i] = moving;
-    heap_.pop_back();
+}
+
+void PathFinder::PriorityQueue::popStack() {
+    int& head = memory_.heads[static_cast<std::size_t>(lowest_)];
+    head = memory_.stacks[static_cast<std::size_t>(head)].below;
+    --stacked_;
+}
+
+void PathFinder::PriorityQueue::popWide() {
+    std::pop_heap(memory_.wide.begin(), memory_.wide.end(), comesLater<WideEntry>);
+    memory_.wide.pop_back();
+}
+
+int PathFinder::PriorityQueue::popLowest() {
+    const Top lowest = top();
+    if (lowest.inWindow) {
+        popStack();
+    } else {
+        popWide();
+    }
+    nodes_->setQueue(lowest.key, Nodes::Queue::None);
+    --live_;
+    return lowest.key;
 }
 
 std::optional<PathFinder::NodeTrace> PathFinder::PriorityQueue::find(const Graph::Node& node) const {
-    const int key = keys_->find(node);
+    const int key = nodes_->find(node);
     if (!containsAt(key)) return std::nullopt;
-    return slots_->trace(key);
+    return nodes_->trace(key);
 }
 
 void PathFinder::PriorityQueue::removeAt(int key) {
@@ -158,14 +185,14 @@ void PathFinder::PriorityQueue::removeAt(int key) {
         engine::logFailedCheck("node not in the queue", "remove", 109);
         return;
     }
-    slots_->setQueue(key, NodeSlots::Queue::None);
+    nodes_->setQueue(key, Nodes::Queue::None);
     --live_;
 }
 
 std::optional<PathFinder::NodeTrace> PathFinder::TraceTable::find(const Graph::Node& node) const {
-    const int key = keys_->find(node);
+    const int key = nodes_->find(node);
     if (!containsAt(key)) return std::nullopt;
-    return slots_->trace(key);
+    return nodes_->trace(key);
 }
 
 void PathFinder::TraceTable::removeAt(int key) {
@@ -173,7 +200,7 @@ void PathFinder::TraceTable::removeAt(int key) {
         engine::logFailedCheck("node not in the queue", "remove", 109);
         return;
     }
-    slots_->setQueue(key, NodeSlots::Queue::None);
+    nodes_->setQueue(key, Nodes::Queue::None);
 }
 
 int PathFinder::find(const Graph& graph, const Graph::Node& start, const Graph::Node& goal,
@@ -189,93 +216,91 @@ int PathFinder::find(const Graph& graph, const Graph::Node& start, const Graph::
 template <class EstimateFn>
 int PathFinder::search(const Graph& graph, const Graph::Node& start, const Graph::Node& goal,
                        const EstimateFn& estimate, const StepCallback& onStep) {
-    NodeKeys keys(graph.tiles().mapSizeInTiles());
-    NodeSlots slots(keys.tileCount());
-    PriorityQueue open(keys, slots);
-    TraceTable closed(keys, slots);
+    Nodes nodes(graph.tiles().mapSizeInTiles());
+    PriorityQueue open(nodes);
+    TraceTable closed(nodes);
 
-    open.push({start, Graph::Connection::NONE, 0, estimate(start)});
+    // The removed-entry marker as a start never enters the queue; like any start it is its
+    // own goal.
+    if (start == Graph::Node::INVALID) return goal == start ? 0 : -1;
+    open.pushAt(nodes.insert(start), -1, 0.0f, 0, estimate(start));
     // Keys are equal exactly when nodes are (the two zeros share one), but for coordinates that
     // are not numbers: such a goal is never reached.
-    const int goalKey = goal.x == goal.x && goal.y == goal.y ? keys.insert(goal) : -2;
-    // The current node as a key; its trace stays in the slots while its neighbours are seen,
-    // since a neighbour is never the node itself.
+    const int goalKey = goal.x == goal.x && goal.y == goal.y ? nodes.insert(goal) : -2;
     int current = -1;
-    bool reached = false;
-    // A neighbour of the current node, reached by the step from the current node to `to` with
-    // the extra cost; the step's getCost() is given.
-    auto visit = [&](int key, const Graph::Node& from, const Graph::Node& to, float extraCost, float stepCost)
-        __attribute__((always_inline)) {
-        const float cost = static_cast<float>(slots.costSoFar(current)) + stepCost;
+    // A neighbour of the current node, reached by a step with this extra cost and getCost();
+    // to() gives its node, which only a node seen for the first time needs.
+    auto visit = [&](int key, auto to, float extraCost, float stepCost) __attribute__((always_inline)) {
+        const float cost = static_cast<float>(nodes.costSoFar(current)) + stepCost;
         int heuristic = 0;
-        switch (slots.queueOf(key)) {
-            case NodeSlots::Queue::Closed:
-                if (cost >= static_cast<float>(slots.costSoFar(key))) return;
-                heuristic = slots.estimatedTotalCost(key) - slots.costSoFar(key);
+        switch (nodes.queueOf(key)) {
+            case Nodes::Queue::Closed:
+                if (cost >= static_cast<float>(nodes.costSoFar(key))) return;
+                heuristic = nodes.estimatedTotalCost(key) - nodes.costSoFar(key);
                 closed.removeAt(key);
                 break;
-            case NodeSlots::Queue::Open:
-                if (cost >= static_cast<float>(slots.costSoFar(key))) return;
-                heuristic = slots.estimatedTotalCost(key) - slots.costSoFar(key);
+            case Nodes::Queue::Open:
+                if (cost >= static_cast<float>(nodes.costSoFar(key))) return;
+                heuristic = nodes.estimatedTotalCost(key) - nodes.costSoFar(key);
                 open.removeAt(key);
                 break;
-            case NodeSlots::Queue::None:
-                heuristic = estimate(to);
+            case Nodes::Queue::None:
+                heuristic = estimate(to());
                 break;
         }
-        // Open does not hold the node now: a node has one queue, and it has just left it.
-        open.pushAt(key, {to,
-                          {from, to, extraCost},
-                          static_cast<int>(cost),
-                          static_cast<int>(cost + static_cast<float>(heuristic))});
+        open.pushAt(key, current, extraCost, static_cast<int>(cost), static_cast<int>(cost + static_cast<float>(heuristic)));
     };
-    const int columns = keys.columns();
+    const int columns = nodes.columns();
     const int keySteps[4] = {1, columns, -1, -columns};
+    bool reached = false;
     while (open.hasLiveEntry()) {
-        current = open.lowestKey();
+        current = open.popLowest();
+        closed.closeAt(current);
         if (current == goalKey) {
             reached = true;
             break;
         }
-        const Graph::Node node = slots.node(current);
-        if (current < keys.tileCount()) {
+        if (current < nodes.tileCount()) {
             // A map tile: its neighbours were worked out when the graph was made, in the
             // graph's order.
             const std::uint8_t mask = graph.neighbourMask(current);
+            const int x = current % columns;
+            const int y = current / columns;
             for (int d = 0; d < 4; ++d) {
                 if ((mask & (1u << d)) == 0) continue;
-                const float extraCost = (mask & (1u << (d + 4))) != 0 ? Graph::kDogExtraCost : 0.0f;
+                const float extraCost = (mask & (0x10u << d)) != 0 ? Graph::kDogExtraCost : 0.0f;
                 // One tile along x or y: getCost() is exactly 1 plus the extra cost.
-                visit(current + keySteps[d], node, {node.x + kStepX[d], node.y + kStepY[d]}, extraCost,
-                      1.0f + extraCost);
+                const auto to = [&] {
+                    return Graph::Node{static_cast<float>(x + kStepX[d]), static_cast<float>(y + kStepY[d])};
+                };
+                visit(current + keySteps[d], to, extraCost, 1.0f + extraCost);
             }
         } else {
-            for (const Graph::Connection& connection : graph.getConnections(node)) {
-                visit(keys.insert(connection.to), connection.from, connection.to, connection.extraCost,
+            for (const Graph::Connection& connection : graph.getConnections(nodes.node(current))) {
+                visit(nodes.insert(connection.to), [&] { return connection.to; }, connection.extraCost,
                       connection.getCost());
             }
         }
-        open.removeAt(current);
-        closed.closeAt(current);
     }
-    if (!reached) {
-        // A start that is the removed-entry marker never enters the queue; like any start it is
-        // its own goal.
-        return current < 0 && start == goal ? 0 : -1;
-    }
+    if (!reached) return -1;
 
-    std::vector<Graph::Connection> route;
-    for (NodeTrace trace = slots.trace(current); !(trace.node == start);) {
-        route.push_back(trace.connection);
-        const std::optional<NodeTrace> previous = closed.find(trace.connection.from);
-        // Every step of a found route leaves a closed tile; a caller's estimate that broke
-        // this must not walk off the table.
-        if (!previous) {
-            engine::logFailedCheck("route step from a tile that is not closed", "find", __LINE__);
-            return -1;
+    std::vector<int> route = Spare<std::vector<int>>::take();
+    route.clear();
+    // Back from the goal along the steps that reached each node, every one leaving a closed
+    // node; a caller's estimate that broke this must not walk off the table or round a loop.
+    bool whole = true;
+    for (int key = current; !(nodes.node(key) == start); key = nodes.from(key)) {
+        if (!closed.containsAt(nodes.from(key)) || route.size() >= static_cast<std::size_t>(nodes.keyCount())) {
+            whole = false;
+            break;
         }
-        trace = *previous;
+        route.push_back(key);
     }
-    for (auto it = route.rbegin(); it != route.rend(); ++it) onStep(*it);
-    return 0;
+    if (whole) {
+        for (auto it = route.rbegin(); it != route.rend(); ++it) onStep(nodes.trace(*it).connection);
+    } else {
+        engine::logFailedCheck("route step from a tile that is not closed", "find", __LINE__);
+    }
+    Spare<std::vector<int>>::giveBack(std::move(route));
+    return whole ? 0 : -1;
 }

@@ -10,9 +10,9 @@
 #include "Classes/level/Graph.h"
 #include "engine/base/Geometry.h"
 
-// A* over an actor's graph. Routes are fixed by the neighbour order of the graph and by the
-// order in which our heap hands out entries of equal estimate, so they are the same on every
-// platform and standard library.
+// A* over a floor graph. The open queue hands out the lowest estimated total first and, among
+// equal estimates, the entry pushed last; with the graph's neighbour order (+x, +y, -x, -y)
+// that fixes every route, the same on every platform and standard library.
 class PathFinder {
   public:
     struct NodeTrace {
@@ -20,13 +20,6 @@ class PathFinder {
         Graph::Connection connection = Graph::Connection::NONE;
         int costSoFar = 0;
         int estimatedTotalCost = 0;
-    };
-
-    // Heap order: the lower estimated total comes first.
-    struct Compare {
-        bool operator()(const NodeTrace& a, const NodeTrace& b) const {
-            return a.estimatedTotalCost > b.estimatedTotalCost;
-        }
     };
 
     class ManhattanDistance {
@@ -38,13 +31,22 @@ class PathFinder {
         Graph::Node goal_;
     };
 
-    // Numbers the nodes of one search: a tile of the map by its place in the map
-    // (y * columns + x, as Graph::neighbourMask), any other node in the order it is first seen.
-    class NodeKeys {
+    // What one search knows of its nodes. A node has a key: a tile of the map its place in the
+    // map (y * columns + x, as Graph::neighbourMask), any other node the next free key when
+    // first seen. By key it holds the queue the node is in and its trace there, as the key of
+    // the node it was reached from. The open and the closed queue share it, since a node is
+    // never in both. Its memory is reused by later searches on the same thread without being
+    // cleared: a new search starts with every node in neither queue.
+    class Nodes {
       public:
-        explicit NodeKeys(engine::Size mapSizeInTiles);
+        enum class Queue : std::uint8_t { None = 0, Open = 1, Closed = 2 };
 
-        // -1 for a node off the map that has not been numbered.
+        explicit Nodes(engine::Size mapSizeInTiles);
+        ~Nodes();
+        Nodes(const Nodes&) = delete;
+        Nodes& operator=(const Nodes&) = delete;
+
+        // -1 for a node off the map that has no key yet.
         int find(const Graph::Node& node) const {
             const int key = tileKey(node);
             return key >= 0 ? key : findOther(node);
@@ -53,10 +55,60 @@ class PathFinder {
             const int key = tileKey(node);
             return key >= 0 ? key : insertOther(node);
         }
+        Graph::Node node(int key) const {
+            if (key < tileCount_) {
+                return {static_cast<float>(key % columns_), static_cast<float>(key / columns_)};
+            }
+            return others_[static_cast<std::size_t>(key - tileCount_)];
+        }
         int tileCount() const { return tileCount_; }
         int columns() const { return columns_; }
+        // Every key given so far is below this.
+        int keyCount() const { return tileCount_ + static_cast<int>(others_.size()); }
+
+        // None for a key that no node has.
+        Queue queueOf(int key) const {
+            if (static_cast<unsigned>(key) >= recordCount_) return Queue::None;
+            // A mark of this search differs from markOf(None) only in its queue bits.
+            const std::uint32_t queue = records_[static_cast<std::size_t>(key)].mark ^ noneMark_;
+            return queue <= kQueueMask ? static_cast<Queue>(queue) : Queue::None;
+        }
+        // The node's trace; its queue must not be None.
+        NodeTrace trace(int key) const;
+        int costSoFar(int key) const { return records_[static_cast<std::size_t>(key)].costSoFar; }
+        int estimatedTotalCost(int key) const { return records_[static_cast<std::size_t>(key)].estimatedTotalCost; }
+        // -1 for a node pushed without a step leading to it.
+        int from(int key) const { return records_[static_cast<std::size_t>(key)].from; }
+        // The push that made the node's open entry (see PriorityQueue).
+        int serial(int key) const { return records_[static_cast<std::size_t>(key)].serial; }
+
+        // The key must be one that find or insert gave.
+        void put(int key, Queue queue, int serial, int costSoFar, int estimatedTotalCost, int from,
+                 float extraCost) {
+            records_[static_cast<std::size_t>(key)] = {markOf(queue), serial,      costSoFar,
+                                                       estimatedTotalCost, from, extraCost};
+        }
+        void setQueue(int key, Queue queue) { records_[static_cast<std::size_t>(key)].mark = markOf(queue); }
 
       private:
+        static constexpr unsigned kQueueBits = 2;
+        static constexpr std::uint32_t kQueueMask = (1u << kQueueBits) - 1;
+
+        struct Record {
+            std::uint32_t mark = 0;  // search and queue
+            int serial = 0;
+            int costSoFar = 0;
+            int estimatedTotalCost = 0;
+            int from = -1;
+            float extraCost = 0;  // of the step from `from`
+        };
+        // Kept together when handed to the next search: the generation tells this search's
+        // marks from older ones.
+        struct Memory {
+            std::vector<Record> records;
+            std::uint32_t generation = 0;
+        };
+
         int tileKey(const Graph::Node& node) const {
             if (!(node.x >= 0 && node.x < columnsF_ && node.y >= 0 && node.y < rowsF_)) return -1;
             const int x = static_cast<int>(node.x);
@@ -66,144 +118,119 @@ class PathFinder {
         }
         int findOther(const Graph::Node& node) const;
         int insertOther(const Graph::Node& node);
+        std::uint32_t markOf(Queue queue) const { return noneMark_ | static_cast<std::uint32_t>(queue); }
+        void resize(std::size_t count) {
+            records_.resize(count);
+            recordCount_ = static_cast<unsigned>(count);
+        }
 
         int columns_;
         float columnsF_;
         float rowsF_;
         int tileCount_;
-        std::unordered_map<std::uint64_t, int> others_;
-    };
-
-    // What one search knows of each node, by node key: the queue that holds it and its trace
-    // there. The open and the closed queue of a search share one, since the search never has a
-    // node in both. Its memory is reused by later searches on the same thread; a new one starts
-    // with every node in neither queue without clearing that memory.
-    class NodeSlots {
-      public:
-        enum class Queue : std::uint8_t { None = 0, Open = 1, Closed = 2 };
-
-        explicit NodeSlots(int tileCount);
-        ~NodeSlots();
-        NodeSlots(const NodeSlots&) = delete;
-        NodeSlots& operator=(const NodeSlots&) = delete;
-
-        Queue queueOf(int key) const {
-            if (static_cast<std::size_t>(static_cast<unsigned>(key)) >= count_) return Queue::None;
-            // A mark of this generation differs from markOf(None) only in its queue bits.
-            const std::uint32_t queue = hot_[static_cast<std::size_t>(key)].mark ^ markOf(Queue::None);
-            return queue <= kQueueMask ? static_cast<Queue>(queue) : Queue::None;
-        }
-        // The node's trace; its queue must not be None.
-        NodeTrace trace(int key) const;
-        int costSoFar(int key) const { return hot_[static_cast<std::size_t>(key)].costSoFar; }
-        int estimatedTotalCost(int key) const {
-            return hot_[static_cast<std::size_t>(key)].estimatedTotalCost;
-        }
-        // The push that made the node's open entry (see PriorityQueue).
-        int serial(int key) const { return hot_[static_cast<std::size_t>(key)].serial; }
-
-        const Graph::Node& node(int key) const { return cold_[static_cast<std::size_t>(key)].node; }
-
-        void put(int key, Queue queue, const NodeTrace& trace, int serial) {
-            const auto index = static_cast<std::size_t>(key);
-            if (index >= count_) grow(index + 1);
-            hot_[index] = {markOf(queue), serial, trace.costSoFar, trace.estimatedTotalCost};
-            cold_[index] = {trace.node, trace.connection};
-        }
-        void setQueue(int key, Queue queue) { hot_[static_cast<std::size_t>(key)].mark = markOf(queue); }
-
-      private:
-        static constexpr unsigned kQueueBits = 2;
-        static constexpr std::uint32_t kQueueMask = (1u << kQueueBits) - 1;
-
-        // What every look-up reads, apart from what only the route and the queues' answers need.
-        struct Hot {
-            std::uint32_t mark = 0;  // generation and queue
-            int serial = 0;
-            int costSoFar = 0;
-            int estimatedTotalCost = 0;
-        };
-        struct Cold {
-            Graph::Node node;
-            Graph::Connection connection;
-        };
-
-        // Kept together when handed to the next search: the generation tells this search's
-        // marks from older ones.
-        struct Memory {
-            std::vector<Hot> hot;
-            std::vector<Cold> cold;
-            std::uint32_t generation = 0;
-        };
-
-        std::uint32_t markOf(Queue queue) const {
-            return (generation_ << kQueueBits) | static_cast<std::uint32_t>(queue);
-        }
-        void grow(std::size_t size);
-
-        std::vector<Hot> hot_;
-        std::vector<Cold> cold_;
-        std::size_t count_ = 0;  // of both
+        std::vector<Record> records_;
+        unsigned recordCount_ = 0;  // of records_
         std::uint32_t generation_ = 0;
+        std::uint32_t noneMark_ = 0;  // markOf(None): the generation in the mark's upper bits
+        std::unordered_map<std::uint64_t, int> otherKeys_;
+        std::vector<Graph::Node> others_;
     };
 
-    // The open queue: a binary heap of entries kept by PathFinder::Compare. A removed entry
-    // keeps its place and its estimate (it still takes part in the heap's order) until it
-    // reaches the top; the node's trace lives in the slots, so no lookup scans the queue.
+    // The open queue, by estimated total: one stack per estimate over a window of estimates
+    // from the first entry's, and a heap for entries outside it (only an uneven estimate makes
+    // those). Removing a node does not take its entry out: the entry stays, dead, until it
+    // comes to the top.
     class PriorityQueue {
       public:
-        PriorityQueue(NodeKeys& keys, NodeSlots& slots);
+        explicit PriorityQueue(Nodes& nodes);
         ~PriorityQueue();
         PriorityQueue(const PriorityQueue&) = delete;
         PriorityQueue& operator=(const PriorityQueue&) = delete;
 
-        // Appends and sifts up while the parent's estimate is strictly greater. A trace whose
-        // node is Graph::Node::INVALID goes in as a removed entry.
+        // A trace whose node is Graph::Node::INVALID goes in as a removed entry.
         void push(const NodeTrace& trace);
-        // The same for a trace of the node with this key (never Graph::Node::INVALID).
-        void pushAt(int key, const NodeTrace& trace) {
-            slots_->put(key, NodeSlots::Queue::Open, trace, ++pushes_);
-            ++live_;
-            pushEntry({trace.estimatedTotalCost, key, pushes_});
+        // The same for the node with this key (never Graph::Node::INVALID), reached from the
+        // node with key `from` (-1 for none) by a step with that extra cost.
+        void pushAt(int key, int from, float extraCost, int costSoFar, int estimatedTotalCost) {
+            // A node holds one live entry: pushing it again leaves its earlier entry dead.
+            if (!containsAt(key)) ++live_;
+            const int serial = ++pushes_;
+            nodes_->put(key, Nodes::Queue::Open, serial, costSoFar, estimatedTotalCost, from, extraCost);
+            pushEntry(key, serial, estimatedTotalCost);
         }
         // Drops removed entries from the top, then gives the top entry (the queue must hold a
         // live entry).
-        NodeTrace lowestTrace() { return slots_->trace(lowestKey()); }
+        NodeTrace lowestTrace() { return nodes_->trace(lowestKey()); }
         // The same, as the node's key.
-        int lowestKey() {
-            while (!isLive(heap_.front())) popRemoved();
-            return heap_.front().key;
-        }
+        int lowestKey() { return top().key; }
+        // Takes the top entry off, as lowestKey finds it; its node leaves the queue.
+        int popLowest();
         bool hasLiveEntry() const { return live_ > 0; }
-        bool contains(const Graph::Node& node) const { return containsAt(keys_->find(node)); }
-        bool containsAt(int key) const { return slots_->queueOf(key) == NodeSlots::Queue::Open; }
+        bool contains(const Graph::Node& node) const { return containsAt(nodes_->find(node)); }
+        bool containsAt(int key) const { return nodes_->queueOf(key) == Nodes::Queue::Open; }
         // Empty when the queue holds no entry for the node.
         std::optional<NodeTrace> find(const Graph::Node& node) const;
         // Marks the node's entry as removed; logs a failed check when there is none.
-        void remove(const Graph::Node& node) { removeAt(keys_->find(node)); }
+        void remove(const Graph::Node& node) { removeAt(nodes_->find(node)); }
         void removeAt(int key);
         // Every entry, removed ones included.
-        std::size_t size() const { return heap_.size(); }
+        std::size_t size() const { return stacked_ + memory_.wide.size(); }
 
       private:
-        struct HeapEntry {
-            int estimatedTotalCost;
+        static constexpr int kWindow = 4096;
+
+        struct StackEntry {
             int key;     // -1 for an entry pushed as removed
             int serial;  // the entry is live while the node is open with this serial
+            int below;   // the next entry down the same stack, -1 at the bottom
+        };
+        struct WideEntry {
+            int estimatedTotalCost;
+            int key;
+            int serial;
+        };
+        struct Top {
+            int key;
+            bool inWindow;
+        };
+        struct Memory {
+            std::vector<int> heads;  // the top entry of each stack, -1 for an empty one
+            std::vector<StackEntry> stacks;
+            std::vector<WideEntry> wide;
         };
 
-        bool isLive(const HeapEntry& entry) const {
-            return slots_->queueOf(entry.key) == NodeSlots::Queue::Open &&
-                   slots_->serial(entry.key) == entry.serial;
+        bool isLive(int key, int serial) const { return containsAt(key) && nodes_->serial(key) == serial; }
+        void pushEntry(int key, int serial, int estimatedTotalCost) {
+            if (!based_) {
+                based_ = true;
+                base_ = estimatedTotalCost;
+            }
+            const std::int64_t index = static_cast<std::int64_t>(estimatedTotalCost) - base_;
+            if (index < 0 || index >= kWindow) {
+                pushWide(key, serial, estimatedTotalCost);
+                return;
+            }
+            const int stack = static_cast<int>(index);
+            int& head = memory_.heads[static_cast<std::size_t>(stack)];
+            memory_.stacks.push_back({key, serial, head});
+            head = static_cast<int>(memory_.stacks.size() - 1);
+            ++stacked_;
+            if (stack < lowest_) lowest_ = stack;
+            if (stack >= used_) used_ = stack + 1;
         }
-        void pushEntry(const HeapEntry& entry);
-        // Top swapped with the last entry, sifted down over the rest, last entry dropped. Only
-        // removed entries are popped.
-        void popRemoved();
+        void pushWide(int key, int serial, int estimatedTotalCost);
+        // The top entry after dropping removed ones; the queue must hold a live entry.
+        Top top();
+        void popStack();
+        void popWide();
 
-        NodeKeys* keys_;
-        NodeSlots* slots_;
-        std::vector<HeapEntry> heap_;
+        Nodes* nodes_;
+        Memory memory_;
+        bool based_ = false;
+        std::int64_t base_ = 0;  // the estimate of the window's first stack
+        int lowest_ = kWindow;   // no stack below it holds an entry
+        int used_ = 0;           // one past the highest stack used
+        std::size_t stacked_ = 0;
         int pushes_ = 0;
         std::size_t live_ = 0;
     };
@@ -212,18 +239,16 @@ class PathFinder {
     // no order.
     class TraceTable {
       public:
-        TraceTable(NodeKeys& keys, NodeSlots& slots) : keys_(&keys), slots_(&slots) {}
+        explicit TraceTable(Nodes& nodes) : nodes_(&nodes) {}
 
-        // Closes a node that has just left the open queue, with the trace it had there.
-        void closeAt(int key) { slots_->setQueue(key, NodeSlots::Queue::Closed); }
-        bool containsAt(int key) const { return slots_->queueOf(key) == NodeSlots::Queue::Closed; }
+        void closeAt(int key) { nodes_->setQueue(key, Nodes::Queue::Closed); }
+        bool containsAt(int key) const { return nodes_->queueOf(key) == Nodes::Queue::Closed; }
         std::optional<NodeTrace> find(const Graph::Node& node) const;
         // Logs a failed check when the queue does not hold the node.
         void removeAt(int key);
 
       private:
-        NodeKeys* keys_;
-        NodeSlots* slots_;
+        Nodes* nodes_;
     };
 
     using Estimate = std::function<int(const Graph::Node&)>;

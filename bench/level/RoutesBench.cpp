@@ -16,7 +16,8 @@
 #include "tests/level/LiteralPathFinder.h"
 
 // Routes between every ordered pair of the floor's fixed points on the real floor map, by the
-// indexed search the game uses and by the linear search it replaced.
+// indexed search the game uses and by the literal search it replaced, and the build of the
+// floor's walls and graph.
 
 namespace {
 
@@ -96,38 +97,50 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Every pair timed by both searches in one run: the medians, the worst pairs, the ratio of
-// the medians, and whether every route was the same.
-void BM_IndexedAgainstLinear(benchmark::State& state) {
+// Every pair timed by both searches in one run, each the fastest of three runs taken in turn:
+// the medians, the worst pairs, the ratio of the medians, and whether every route of the
+// indexed search was as long as the literal one's.
+void BM_IndexedAgainstLiteral(benchmark::State& state) {
     const Floor& f = floor();
     std::vector<double> indexed(f.pairs.size());
     std::vector<double> literal(f.pairs.size());
-    bool identical = true;
+    bool sameLengths = true;
     for (auto _ : state) {
         for (std::size_t i = 0; i < f.pairs.size(); ++i) {
             std::vector<Graph::Connection> a;
             std::vector<Graph::Connection> b;
-            // The fastest of a few runs of the short search, to keep scheduler noise out.
-            double best = 1e300;
-            for (int r = 0; r < 5; ++r) best = std::min(best, timeOnce([&] { a = indexedRoute(f, f.pairs[i]); }));
-            indexed[i] = best;
-            literal[i] = timeOnce([&] { b = literalRoute(f, f.pairs[i]); });
-            identical = identical && a == b;
+            indexed[i] = 1e300;
+            literal[i] = 1e300;
+            for (int r = 0; r < 3; ++r) {
+                indexed[i] = std::min(indexed[i], timeOnce([&] { a = indexedRoute(f, f.pairs[i]); }));
+                literal[i] = std::min(literal[i], timeOnce([&] { b = literalRoute(f, f.pairs[i]); }));
+            }
+            sameLengths = sameLengths && !a.empty() && a.size() == b.size();
         }
     }
     const double indexedMedian = median(indexed);
     const double literalMedian = median(literal);
     state.counters["indexed_median_us"] = indexedMedian;
     state.counters["indexed_worst_us"] = *std::max_element(indexed.begin(), indexed.end());
-    state.counters["linear_median_us"] = literalMedian;
-    state.counters["linear_worst_us"] = *std::max_element(literal.begin(), literal.end());
+    state.counters["literal_median_us"] = literalMedian;
+    state.counters["literal_worst_us"] = *std::max_element(literal.begin(), literal.end());
     state.counters["median_ratio"] = literalMedian / indexedMedian;
-    state.counters["identical_routes"] = identical ? 1 : 0;
+    state.counters["same_lengths"] = sameLengths ? 1 : 0;
     state.counters["pairs"] = static_cast<double>(f.pairs.size());
+}
+
+// Walls and graph of the floor as the first actor on it makes them.
+void BM_FloorTilesBuild(benchmark::State& state) {
+    const Floor& f = floor();
+    for (auto _ : state) {
+        FloorTiles tiles(f.map, f.map.layer("Background"));
+        benchmark::DoNotOptimize(tiles.graph().neighbourMask(0));
+    }
 }
 
 }  // namespace
 
 BENCHMARK(BM_Route<indexedRoute>)->Name("BM_Route/indexed")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Route<literalRoute>)->Name("BM_Route/linear")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IndexedAgainstLinear)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Route<literalRoute>)->Name("BM_Route/literal")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndexedAgainstLiteral)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorTilesBuild)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

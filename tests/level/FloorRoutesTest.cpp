@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -16,13 +18,12 @@
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/TileMapData.h"
 #include "tests/level/FloorPoints.h"
-#include "tests/level/LiteralPathFinder.h"
 
 namespace {
 
 using Node = Graph::Node;
 
-// Runs work(i) for i in [0, n) on every core; the linear search is slow on the full floor.
+// Runs work(i) for i in [0, n) on every core.
 template <class Work>
 void parallelFor(std::size_t n, Work work) {
     std::atomic<std::size_t> next{0};
@@ -61,13 +62,6 @@ protected:
         r.result = tiles_->findPath(start, goal, [&](const Graph::Connection& c) { r.steps.push_back(c); });
         return r;
     }
-    static Route literalRoute(const Graph& graph, Node start, Node goal) {
-        Route r;
-        r.result = LiteralPathFinder().find(graph, start, goal,
-                                            [&](const Graph::Connection& c) { r.steps.push_back(c); });
-        return r;
-    }
-
     // Steps from start to every tile by breadth-first search (-1 where unreachable).
     static std::vector<int> distancesFrom(Node start) {
         const int w = map_->width;
@@ -87,31 +81,35 @@ protected:
         return dist;
     }
 
-    // Compares the indexed and the linear search on every pair and checks each route is as
-    // short as a breadth-first search says.
-    static void expectSameShortestRoutes(const Graph& graph, const std::vector<std::pair<Node, Node>>& pairs) {
-        std::vector<Route> indexed(pairs.size());
-        std::vector<Route> literal(pairs.size());
+    // Checks each route walks free tiles one step at a time from start to goal, is as short as
+    // a breadth-first search says, and comes out the same when searched again.
+    static void expectShortestRoutes(const std::vector<std::pair<Node, Node>>& pairs) {
+        std::vector<Route> first(pairs.size());
+        std::vector<Route> again(pairs.size());
+        std::vector<int> shortest(pairs.size());
         parallelFor(pairs.size(), [&](std::size_t i) {
-            indexed[i] = indexedRoute(pairs[i].first, pairs[i].second);
-            literal[i] = literalRoute(graph, pairs[i].first, pairs[i].second);
+            first[i] = indexedRoute(pairs[i].first, pairs[i].second);
+            again[i] = indexedRoute(pairs[i].first, pairs[i].second);
+            const Node goal = pairs[i].second;
+            shortest[i] = distancesFrom(pairs[i].first)[static_cast<std::size_t>(int(goal.y) * map_->width + int(goal.x))];
         });
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             const auto [start, goal] = pairs[i];
             SCOPED_TRACE(::testing::Message() << "(" << start.x << "," << start.y << ") -> (" << goal.x << ","
                                               << goal.y << ")");
-            ASSERT_EQ(indexed[i].result, 0);
-            ASSERT_EQ(literal[i].result, 0);
-            ASSERT_TRUE(indexed[i].steps == literal[i].steps);
-            const int shortest = distancesFrom(start)[static_cast<std::size_t>(int(goal.y) * map_->width + int(goal.x))];
-            ASSERT_EQ(static_cast<int>(indexed[i].steps.size()), shortest);
+            ASSERT_GT(shortest[i], 0);
+            ASSERT_EQ(first[i].result, 0);
+            ASSERT_EQ(static_cast<int>(first[i].steps.size()), shortest[i]);
+            ASSERT_TRUE(first[i].steps == again[i].steps);
             Node at = start;
-            for (const auto& step : indexed[i].steps) {
+            for (const auto& step : first[i].steps) {
                 ASSERT_EQ(step.from, at);
+                ASSERT_EQ(std::abs(step.to.x - at.x) + std::abs(step.to.y - at.y), 1.0f);
                 ASSERT_FALSE(tiles_->isWallAtTileCoord(step.to));
                 ASSERT_TRUE(tiles_->isValidTileCoord(step.to));
                 at = step.to;
             }
+            ASSERT_EQ(at, goal);
         }
     }
 
@@ -201,7 +199,43 @@ TEST(FloorTiles, FlippedWallTileStaysAWall) {
     EXPECT_EQ(tiles.findPath({0, 0}, {3, 0}, [](const Graph::Connection&) { FAIL(); }), -1);
 }
 
-TEST_F(FloorRoutesTest, FixedPointRoutesMatchTheLinearSearch) {
+// Callers asking for the tiles of one map and layer get one table while any of them holds it;
+// another layer or map gets its own, and a table nobody holds is made again.
+TEST(FloorTiles, SharedTablesFollowTheirMapAndLayerAndGoWithTheirLastHolder) {
+    const char* xml = R"(<map orientation="orthogonal" width="3" height="1" tilewidth="8" tileheight="8">
+ <tileset firstgid="1" name="t" tilewidth="8" tileheight="8" tilecount="2" columns="2">
+  <tile id="1"><properties><property name="Wall" value="1"/></properties></tile>
+ </tileset>
+ <layer name="Background" width="3" height="1"><data encoding="csv">1,2,1</data></layer>
+ <layer name="Top" width="3" height="1"><data encoding="csv">1,1,1</data></layer>
+</map>)";
+    auto parsed = engine::parseTileMap(xml);
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    const engine::TileMapData map = parsed.value();
+    const engine::TileMapData copy = parsed.value();
+
+    auto first = FloorTiles::shared(map, map.layer("Background"));
+    auto second = FloorTiles::shared(map, map.layer("Background"));
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(first->isWallAtTileCoord({1, 0}));
+    const auto top = FloorTiles::shared(map, map.layer("Top"));
+    EXPECT_NE(top, first);
+    EXPECT_FALSE(top->isWallAtTileCoord({1, 0}));
+    const auto other = FloorTiles::shared(copy, copy.layer("Background"));
+    EXPECT_NE(other, first);
+    EXPECT_EQ(&other->map(), &copy);
+
+    const std::weak_ptr<const FloorTiles> held = first;
+    first.reset();
+    EXPECT_FALSE(held.expired());
+    second.reset();
+    EXPECT_TRUE(held.expired());
+    const auto again = FloorTiles::shared(map, map.layer("Background"));
+    EXPECT_TRUE(again->isWallAtTileCoord({1, 0}));
+    EXPECT_EQ(again->findPath({0, 0}, {2, 0}, [](const Graph::Connection&) {}), -1);
+}
+
+TEST_F(FloorRoutesTest, FixedPointRoutesAreShortestAndRepeat) {
     std::set<std::pair<int, int>> seen;
     std::vector<Node> points;
     for (engine::Point p : floorFixedPoints()) {
@@ -215,10 +249,10 @@ TEST_F(FloorRoutesTest, FixedPointRoutesMatchTheLinearSearch) {
             if (!(a == b)) pairs.emplace_back(a, b);
         }
     }
-    expectSameShortestRoutes(tiles_->graph(), pairs);
+    expectShortestRoutes(pairs);
 }
 
-TEST_F(FloorRoutesTest, SeededRandomRoutesMatchTheLinearSearch) {
+TEST_F(FloorRoutesTest, SeededRandomRoutesAreShortestAndRepeat) {
     std::vector<Node> free;
     for (int y = 0; y < map_->height; ++y) {
         for (int x = 0; x < map_->width; ++x) {
@@ -232,7 +266,7 @@ TEST_F(FloorRoutesTest, SeededRandomRoutesMatchTheLinearSearch) {
         const Node b = free[random.nextU32() % free.size()];
         if (!(a == b)) pairs.emplace_back(a, b);
     }
-    expectSameShortestRoutes(tiles_->graph(), pairs);
+    expectShortestRoutes(pairs);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ bool isRemoved(const PathFinder::NodeTrace& trace) { return trace.node == Graph:
 
 void LiteralPathFinder::PriorityQueue::push(const NodeTrace& trace) {
     entries_.push_back(trace);
-    const PathFinder::Compare lower;
+    const Compare lower;
     std::size_t i = entries_.size() - 1;
     while (i > 0) {
         const std::size_t parent = (i - 1) / 2;
@@ -27,7 +27,7 @@ void LiteralPathFinder::PriorityQueue::push(const NodeTrace& trace) {
 void LiteralPathFinder::PriorityQueue::pop() {
     const std::size_t last = entries_.size() - 1;
     std::swap(entries_[0], entries_[last]);
-    const PathFinder::Compare lower;
+    const Compare lower;
     std::size_t i = 0;
     for (;;) {
         const std::size_t left = 2 * i + 1;

@@ -11,6 +11,13 @@ class LiteralPathFinder {
 public:
     using NodeTrace = PathFinder::NodeTrace;
 
+    // Heap order: the lower estimated total comes first.
+    struct Compare {
+        bool operator()(const NodeTrace& a, const NodeTrace& b) const {
+            return a.estimatedTotalCost > b.estimatedTotalCost;
+        }
+    };
+
     class PriorityQueue {
     public:
         void push(const NodeTrace& trace);

@@ -113,8 +113,7 @@ struct EdgeCase {
 
 const EdgeCase kEdgeCases[] = {
     {"straight line on an open row", {"..."}, {0, 0}, {2, 0}, 0, {{0, 0}, {1, 0}, {2, 0}}},
-    // Both first steps have the same estimate; the heap hands out the +y neighbour first
-    // (the last entry moves to the top when the start leaves, and equal children stay put).
+    // Both first steps have the same estimate; the one pushed last (+y) comes out first.
     {"tie on an open square goes down first", {"..", ".."}, {0, 0}, {1, 1}, 0,
      {{0, 0}, {0, 1}, {1, 1}}},
     {"bends around a wall with the fewest steps", {"...", ".#.", "..."}, {0, 1}, {2, 1}, 0,
@@ -124,6 +123,9 @@ const EdgeCase kEdgeCases[] = {
     {"goal on a wall has no route", {"..#", "..."}, {0, 0}, {2, 0}, -1, {}},
     {"start equal to goal reports no step", {"...", "..."}, {1, 1}, {1, 1}, 0, {}},
     {"a start off the map walks in", {"..."}, {-1, 0}, {1, 0}, 0, {{-1, 0}, {0, 0}, {1, 0}}},
+    {"a start off the map with no tile beside it has no route", {"..."}, {-2, 0}, {1, 0}, -1, {}},
+    {"a start on a wall walks off it", {"#..", "#.#"}, {0, 1}, {2, 0}, 0, {{0, 1}, {1, 1}, {1, 0}, {2, 0}}},
+    {"a start walled in on its wall has no route", {"##.", "#.."}, {0, 0}, {2, 1}, -1, {}},
     {"start and goal both the removed-entry marker", {".."}, Node::INVALID, Node::INVALID, 0, {}},
     {"a start on the removed-entry marker has no route", {".."}, Node::INVALID, {0, 0}, -1, {}},
     {"a start between tiles keeps its offset", {"...."}, {0.5f, 0}, {2.5f, 0}, 0,
@@ -179,9 +181,8 @@ TEST(PathFinding, GraphWithoutActorIsNotMadeAndLogsTheCheck) {
 }
 
 TEST(PathFinding, RemovingAnUnknownNodeLogsAndChangesNothing) {
-    PathFinder::NodeKeys keys(engine::Size(4, 4));
-    PathFinder::NodeSlots slots(keys.tileCount());
-    PathFinder::PriorityQueue open(keys, slots);
+    PathFinder::Nodes nodes(engine::Size(4, 4));
+    PathFinder::PriorityQueue open(nodes);
     open.push({{1, 1}, Graph::Connection::NONE, 0, 3});
     open.push({{2, 1}, Graph::Connection::NONE, 1, 2});
     LogCapture log;
@@ -198,9 +199,8 @@ TEST(PathFinding, RemovingAnUnknownNodeLogsAndChangesNothing) {
 }
 
 TEST(PathFinding, RemovedEntryStaysUntilItReachesTheTop) {
-    PathFinder::NodeKeys keys(engine::Size(4, 4));
-    PathFinder::NodeSlots slots(keys.tileCount());
-    PathFinder::PriorityQueue open(keys, slots);
+    PathFinder::Nodes nodes(engine::Size(4, 4));
+    PathFinder::PriorityQueue open(nodes);
     open.push({{0, 0}, Graph::Connection::NONE, 0, 1});
     open.push({{1, 0}, Graph::Connection::NONE, 0, 5});
     open.remove({0, 0});
@@ -251,7 +251,9 @@ Node randomTile(engine::RandomSource& random, const CharGrid& grid) {
     return {float(random.nextU32() % unsigned(grid.width())), float(random.nextU32() % unsigned(grid.height()))};
 }
 
-TEST(PathFinding, RandomGridsGiveShortestWalkableRoutesIdenticalToTheLiteralSearch) {
+// Routes of equal length may differ from the literal search's, but never their length, and
+// one search run twice gives one route.
+TEST(PathFinding, RandomGridsGiveShortestWalkableRoutesThatRepeat) {
     engine::SeededRandom random(20240611u);
     LogCapture log;
     int found = 0;
@@ -267,7 +269,8 @@ TEST(PathFinding, RandomGridsGiveShortestWalkableRoutesIdenticalToTheLiteralSear
         const Route indexed = route(PathFinder(), *graph, start, goal);
         const Route literal = route(LiteralPathFinder(), *graph, start, goal);
         ASSERT_EQ(indexed.result, literal.result);
-        ASSERT_EQ(indexed.steps, literal.steps);
+        ASSERT_EQ(indexed.steps.size(), literal.steps.size());
+        ASSERT_EQ(route(PathFinder(), *graph, start, goal).steps, indexed.steps);
 
         const std::optional<int> shortest = bfsDistance(grid, start, goal);
         if (!shortest) {
@@ -290,8 +293,10 @@ TEST(PathFinding, RandomGridsGiveShortestWalkableRoutesIdenticalToTheLiteralSear
 }
 
 // An estimate that over- and under-guesses makes the search re-open closed tiles and replace
-// open entries with cheaper ones; the indexed queues must still follow the literal ones.
-TEST(PathFinding, UnevenEstimatesStillMatchTheLiteralSearch) {
+// open entries with cheaper ones; estimates far apart put entries on both sides of the open
+// queue's window. The search must still find a walkable route exactly when the literal one
+// does, and the same one each time.
+TEST(PathFinding, UnevenEstimatesStillGiveWalkableRoutes) {
     engine::SeededRandom random(77u);
     LogCapture log;
     for (int i = 0; i < 1500; ++i) {
@@ -300,8 +305,9 @@ TEST(PathFinding, UnevenEstimatesStillMatchTheLiteralSearch) {
         Node start = randomTile(random, grid);
         while (grid.isWallAtTileCoord(start)) start = randomTile(random, grid);
         const Node goal = randomTile(random, grid);
+        const unsigned spread = i % 2 == 0 ? 40u : 20000u;
         std::vector<int> guess(static_cast<std::size_t>(grid.width() * grid.height()));
-        for (int& g : guess) g = int(random.nextU32() % 40);
+        for (int& g : guess) g = int(random.nextU32() % spread);
         const PathFinder::Estimate estimate = [&](const Node& n) {
             return guess[static_cast<std::size_t>(int(n.y) * grid.width() + int(n.x))];
         };
@@ -310,7 +316,7 @@ TEST(PathFinding, UnevenEstimatesStillMatchTheLiteralSearch) {
         const Route indexed = route(PathFinder(), *graph, start, goal, estimate);
         const Route literal = route(LiteralPathFinder(), *graph, start, goal, estimate);
         ASSERT_EQ(indexed.result, literal.result);
-        ASSERT_EQ(indexed.steps, literal.steps);
+        ASSERT_EQ(route(PathFinder(), *graph, start, goal, estimate).steps, indexed.steps);
         const std::optional<int> shortest = bfsDistance(grid, start, goal);
         EXPECT_EQ(indexed.result, shortest ? 0 : -1);
         if (shortest && *shortest > 0) {

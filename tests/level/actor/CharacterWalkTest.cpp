@@ -159,6 +159,58 @@ TEST_F(CharacterWalkTest, WalksBetweenTheFloorsPlacesOnTheSalonMap) {
     }
 }
 
+// The actors of one floor share one table of its tiles; walking at the same time, each passes
+// the tiles of the route that a table of its own gives.
+TEST_F(CharacterWalkTest, ActorsOnOneFloorShareItsTilesAndWalkTheirOwnRoutes) {
+    engine::TileMap* salon = engine::TileMap::create("ShopTile.tmx");
+    floor_->add(salon, 0);
+    struct Walk {
+        Point from;
+        Point target;
+        Character* actor = nullptr;
+        std::vector<Tile> passed;
+    };
+    Walk walks[] = {{{1, 3}, {237, 16}, nullptr, {}}, {{1058, 154}, {1135, 155}, nullptr, {}},
+                    {{1053, 75}, {109, 215}, nullptr, {}}};
+    const FloorTiles separate(salon->data(), salon->data().layer("Background"));
+    for (Walk& w : walks) {
+        w.actor = Character::createWithScene(salon, salon->layer("Background"), 1, {2});
+        floor_->add(w.actor, 1);
+        w.actor->setPosition(w.from);
+        w.actor->setLastWalkPOS(w.from);
+        EXPECT_EQ(&w.actor->tiles(), &walks[0].actor->tiles());
+    }
+    EXPECT_NE(&walks[0].actor->tiles(), &separate);
+
+    for (Walk& w : walks) {
+        w.passed.push_back(tileOf(w.actor, w.from));
+        w.actor->moveToward(w.target, w.target, 2, 0);
+    }
+    ASSERT_TRUE(h.runUntil(
+        [&] {
+            for (Walk& w : walks) {
+                const Tile now = tileOf(w.actor, w.actor->position());
+                if (now != w.passed.back()) w.passed.push_back(now);
+            }
+            return floor_->arrivals.size() == std::size(walks);
+        },
+        600));
+    for (const Walk& w : walks) {
+        std::vector<Tile> expected{tileOf(w.actor, w.from)};
+        ASSERT_EQ(separate.findPath(separate.tileCoordForPosition(w.from), separate.tileCoordForPosition(w.target),
+                                    [&](const Graph::Connection& step) {
+                                        expected.push_back({static_cast<int>(step.to.x), static_cast<int>(step.to.y)});
+                                    }),
+                  0);
+        ASSERT_GT(expected.size(), 5u);
+        // The last move goes from the tile before the last one straight to the final point, so
+        // a frame may or may not catch the actor on the last tile but one.
+        std::vector<Tile> skipping = expected;
+        skipping.erase(skipping.end() - 2);
+        EXPECT_TRUE(w.passed == expected || w.passed == skipping) << ::testing::PrintToString(w.passed);
+    }
+}
+
 // Walks that end before moveToward returns, and walks that never start.
 TEST_F(CharacterWalkTest, WalksWithoutStepsReportAtOnceOrNotAtAll) {
     struct Case {

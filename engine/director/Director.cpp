@@ -249,7 +249,7 @@ void Director::stepFrame(const std::function<void()>& dispatchInput) {
         }
     }
     applyPendingScene();
-    draw();
+    if (drawing_) draw();
     pool_.drain();
 }
 
@@ -286,6 +286,7 @@ void Director::reset() {
         posted_.clear();
     }
     paused_ = false;
+    drawing_ = true;
     now_ = 0;
     frame_ = 0;
     scheduler_.setFrame(0);

@@ -165,10 +165,16 @@ public:
     void stepFrame(const std::function<void()>& dispatchInput = {});
     Nanos time() const { return now_; }
     std::uint64_t frame() const { return frame_; }
+    // With drawing off, frames step the game but skip the whole draw pass (collecting and
+    // rendering), so a level can be simulated far faster than it plays. `drawNow` draws the
+    // current state once, whatever the switch says.
+    void setDrawing(bool on) { drawing_ = on; }
+    bool isDrawing() const { return drawing_; }
+    void drawNow() { draw(); }
     ReleasePool& releasePool() { return pool_; }
 
     // Back to a fresh state: no scenes, no actions, calls, listeners or posted work, time 0,
-    // frame 0, not paused. Services stay installed. Used between tests.
+    // frame 0, not paused, drawing. Services stay installed. Used between tests.
     void reset();
 
 private:
@@ -210,6 +216,7 @@ private:
     SceneObserver sceneObserver_;
 
     bool paused_ = false;
+    bool drawing_ = true;
     Nanos now_ = 0;
     std::uint64_t frame_ = 0;
 

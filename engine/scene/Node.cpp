@@ -23,6 +23,9 @@ namespace {
 std::uint64_t nextRank = 0;
 }
 
+// Siblings draw by local z, then in the order they were added.
+bool Node::drawsBefore(const Node* a, const Node* b) { return a->z_ != b->z_ ? a->z_ < b->z_ : a->rank_ < b->rank_; }
+
 Node* Node::create() { return engine::create<Node>(); }
 
 Node::~Node() {
@@ -56,6 +59,7 @@ void Node::add(Node* child, int z) {
     child->z_ = z;
     child->rank_ = ++nextRank;
     insertChild(child);
+    indexTag(child);
     if (attached_) child->attachTree();
 }
 
@@ -70,10 +74,26 @@ void Node::add(Node* child, int z, const std::string& name) {
 }
 
 void Node::insertChild(Node* child) {
-    auto at = std::upper_bound(children_.begin(), children_.end(), child, [](const Node* a, const Node* b) {
-        return a->z_ != b->z_ ? a->z_ < b->z_ : a->rank_ < b->rank_;
-    });
+    auto at = std::upper_bound(children_.begin(), children_.end(), child, drawsBefore);
     children_.insert(at, child);
+}
+
+void Node::indexTag(Node* child) {
+    if (!byTag_) byTag_ = std::make_unique<std::unordered_map<int, std::vector<Node*>>>();
+    (*byTag_)[child->tag_].push_back(child);
+}
+
+void Node::unindexTag(Node* child) {
+    auto bucket = byTag_->find(child->tag_);
+    std::erase(bucket->second, child);
+    if (bucket->second.empty()) byTag_->erase(bucket);
+}
+
+void Node::setTag(int tag) {
+    if (tag == tag_) return;
+    if (parent_) parent_->unindexTag(this);
+    tag_ = tag;
+    if (parent_) parent_->indexTag(this);
 }
 
 void Node::setZ(int z) {
@@ -94,6 +114,7 @@ void Node::takeOut(Node* child) {
     // Keep the child alive through its exit hooks and cleanup, then hand the parent's reference
     // to the release pool: a node removed inside its own callback stays valid to the frame end.
     children_.erase(std::find(children_.begin(), children_.end(), child));
+    unindexTag(child);
     child->parent_ = nullptr;
     if (child->attached_) child->detachTree();
     child->cleanupTree();
@@ -119,10 +140,10 @@ Node* Node::root() {
 }
 
 Node* Node::childByTag(int tag) const {
-    for (Node* child : children_) {
-        if (child->tag_ == tag) return child;
-    }
-    return nullptr;
+    if (!byTag_) return nullptr;
+    auto bucket = byTag_->find(tag);
+    if (bucket == byTag_->end()) return nullptr;
+    return *std::min_element(bucket->second.begin(), bucket->second.end(), drawsBefore);
 }
 
 Node* Node::childByName(const std::string& name) const {

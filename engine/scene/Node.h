@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -51,6 +53,8 @@ public:
     Node* root();
     std::vector<Node*> children() const { return children_; }  // a snapshot in draw order
     std::size_t childCount() const { return children_.size(); }
+    // Found through an index by tag, not by walking the children; with several children of the
+    // tag, the first in draw order.
     Node* childByTag(int tag) const;
     Node* childByName(const std::string& name) const;
 
@@ -83,7 +87,7 @@ public:
     virtual void setTint(Color3B tint) { tint_ = tint; }
 
     int tag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
+    void setTag(int tag);
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     int z() const { return z_; }
@@ -178,9 +182,14 @@ private:
     void detachTree();
     void cleanupTree();
     void takeOut(Node* child);
+    static bool drawsBefore(const Node* a, const Node* b);
+    void indexTag(Node* child);
+    void unindexTag(Node* child);
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
+    // The children by tag; made when the first child is added.
+    std::unique_ptr<std::unordered_map<int, std::vector<Node*>>> byTag_;
     Point position_;
     Point anchor_;
     float scaleX_ = 1, scaleY_ = 1;

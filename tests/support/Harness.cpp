@@ -131,7 +131,10 @@ void Harness::pressKey(int keyCode) {
     Director::get().input().keyReleased(keyCode);
 }
 
-const std::vector<engine::DrawCommand>& Harness::drawn() const { return installed_.renderer->lastFrame(); }
+const std::vector<engine::DrawCommand>& Harness::drawn() const {
+    if (!Director::get().isDrawing()) Director::get().drawNow();
+    return installed_.renderer->lastFrame();
+}
 
 std::vector<const engine::DrawCommand*> Harness::drawnPictures(const std::string& picture) const {
     std::vector<const engine::DrawCommand*> out;

@@ -72,6 +72,9 @@ public:
     void pressKey(int keyCode);
 
     // ---- what was drawn (the last frame) ----
+    // Frames step the game without drawing (a long run goes far faster); every query below then
+    // draws the current state first, so it sees what the screen would show now.
+    void drawOnlyWhenAsked(bool on = true) { engine::Director::get().setDrawing(!on); }
     const std::vector<engine::DrawCommand>& drawn() const;
     std::vector<const engine::DrawCommand*> drawnPictures(const std::string& picture) const;
     std::vector<const engine::DrawCommand*> drawnLabels(const std::string& text) const;

@@ -290,6 +290,53 @@ TEST(Harness, ReportsAssetNamesThePackDoesNotHold) {
     EXPECT_EQ(h.missingAssets(), (std::vector<std::string>{"Splahs.png", "tornadoo.mp3"}));
 }
 
+// With drawing off a frame still runs the game in full; only the draw pass is skipped, and a
+// query of what was drawn draws the current state then.
+TEST(Drawing, FramesWithoutDrawingStillStepTheGameAndAQueryDrawsTheCurrentState) {
+    test::Harness h;
+    Scene* scene = Scene::create();
+    Director::get().runWithScene(scene);
+    Sprite* back = Sprite::create("Splash.png");
+    Sprite* front = Sprite::create("Splash.png");
+    scene->add(back, 1);
+    scene->add(front, 2);
+    std::vector<std::string> heard;
+    for (auto [node, name] : {std::pair{back, "back"}, std::pair{front, "front"}}) {
+        TouchListener* listener = TouchListener::create();
+        listener->setSwallowing(true);
+        listener->began = [&heard, name](const Touch&) {
+            heard.emplace_back(name);
+            return true;
+        };
+        node->listen(listener);
+    }
+    int updates = 0;
+    scene->callRepeating("tick", 0, [&updates](float) { ++updates; });
+    front->run(act::moveTo(0.5f, {300, 200}));
+    h.step();
+    const std::size_t drawnBefore = h.renderer().framesDrawn();
+
+    h.drawOnlyWhenAsked();
+    h.step(30);
+    EXPECT_EQ(h.renderer().framesDrawn(), drawnBefore);
+    EXPECT_EQ(updates, 31);
+    EXPECT_EQ(front->position(), (Point{300, 200}));
+
+    // Touch order follows the tree, not the last picture drawn.
+    front->setZ(0);
+    h.tapAt({300, 200});
+    EXPECT_EQ(heard, std::vector<std::string>{"back"});
+
+    const auto commands = h.drawnBy(front);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0]->worldBox.midX(), 300);
+    EXPECT_EQ(h.renderer().framesDrawn(), drawnBefore + 1);
+
+    h.drawOnlyWhenAsked(false);
+    h.step();
+    EXPECT_EQ(h.renderer().framesDrawn(), drawnBefore + 2);
+}
+
 TEST(Harness, ResetsTheDirectorBetweenTests) {
     {
         test::Harness h;
@@ -298,12 +345,14 @@ TEST(Harness, ResetsTheDirectorBetweenTests) {
         scene->callRepeating("t", 0.1f, [](float) {});
         h.step(10);
         Director::get().pause();
+        h.drawOnlyWhenAsked();
     }
     test::Harness h;
     EXPECT_EQ(Director::get().runningScene(), nullptr);
     EXPECT_EQ(h.frame(), 0u);
     EXPECT_EQ(h.timeNanos(), 0);
     EXPECT_FALSE(Director::get().isPaused());
+    EXPECT_TRUE(Director::get().isDrawing());
     EXPECT_EQ(Director::get().scheduler().timerCount(), 0u);
     EXPECT_EQ(Director::get().clock().now(), test::Harness::kStartEpoch);
     h.advance(2.0);

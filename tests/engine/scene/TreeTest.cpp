@@ -79,6 +79,32 @@ TEST_F(Tree, ChildByTagFindsTheFirstInDrawOrder) {
     EXPECT_EQ(scene->childByTag(99), nullptr);
 }
 
+// The lookup by tag keeps up with a child's tag, z and removal changing after it was added.
+TEST_F(Tree, ChildByTagFollowsRetaggingReorderingAndRemoval) {
+    Node* a = Node::create();
+    Node* b = Node::create();
+    scene->add(a, 1, 2001);
+    scene->add(b, 2);
+    EXPECT_EQ(scene->childByTag(-1), b);
+    b->setTag(2001);
+    EXPECT_EQ(scene->childByTag(2001), a);
+    EXPECT_EQ(scene->childByTag(-1), nullptr);
+    b->setZ(0);
+    EXPECT_EQ(scene->childByTag(2001), b);
+    b->setTag(2002);
+    EXPECT_EQ(scene->childByTag(2001), a);
+    EXPECT_EQ(scene->childByTag(2002), b);
+    scene->removeByTag(2001);
+    EXPECT_EQ(scene->childByTag(2001), nullptr);
+    EXPECT_EQ(a->parent(), nullptr);
+    a->setTag(2002);
+    EXPECT_EQ(scene->childByTag(2002), b);
+    scene->add(a, -5);
+    EXPECT_EQ(scene->childByTag(2002), a);
+    scene->removeAll();
+    EXPECT_EQ(scene->childByTag(2002), nullptr);
+}
+
 TEST_F(Tree, EqualZKeepsInsertionOrderWhenResetEveryFrame) {
     std::vector<Node*> rows;
     for (int i = 0; i < 4; ++i) {

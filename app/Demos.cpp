@@ -6,6 +6,8 @@
 
 #include "Classes/level/Character.h"
 #include "Classes/level/CommonPlayAreaTopPanel.h"
+#include "Classes/level/LevelGeneration.h"
+#include "Classes/level/PlayArea.h"
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/meta/TopPanel.h"
 #include "Classes/state/LoadingScene.h"
@@ -138,6 +140,15 @@ engine::Scene* LevelMapDemo() {
     return LevelScreen::createScene();
 }
 
+// The salon floor of the level given with --level (1 when none is), generated as the level start
+// popup does on a new game.
+engine::Scene* FloorDemo() {
+    LoadFirstTimeData();
+    if (WhichLevel < 1) WhichLevel = 1;
+    LevelGeneration().generateLevel();
+    return PlayArea::createScene();
+}
+
 struct Demo {
     const char* name;
     const char* shows;
@@ -149,6 +160,7 @@ constexpr Demo Demos[] = {
     {"currency-bar", "the level map's currency bar with the store-unit clock running", CurrencyBarDemo},
     {"actor-walk", "the stylist and a customer walking to and fro on the salon floor's map", ActorWalkDemo},
     {"loading", "the loading screen, which fades to the level map of a new game", LoadingScene::createScene},
+    {"floor", "the salon floor of the level given with --level N, opening for play", FloorDemo},
     {"level-map", "the level map with 23 levels cleared and the stars of the last win dropping in", LevelMapDemo},
 };
 

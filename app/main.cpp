@@ -17,6 +17,7 @@
 
 #include "Classes/bridge/PlatformChannel.h"
 #include "Classes/state/GameApplication.h"
+#include "Classes/state/GameGlobals.h"
 #include "app/Demos.h"
 #include "engine/backend/desktop/Desktop.h"
 #include "engine/backend/headless/Headless.h"
@@ -38,6 +39,8 @@ struct Options {
     std::optional<long long> frames;
     // A demo scene to show instead of the game.
     std::optional<std::string> demo;
+    // The level a demo plays.
+    std::optional<long long> level;
     bool headless = false;
     // Where to save a picture of the window after the run (off-screen runs).
     std::optional<std::string> screenshot;
@@ -45,12 +48,13 @@ struct Options {
 
 void usage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: plovenhart [--frames N | --seconds S] [--demo NAME] [--headless | --screenshot PATH]\n"
+                 "usage: plovenhart [--frames N | --seconds S] [--demo NAME [--level N]] [--headless | --screenshot PATH]\n"
                  "  --frames N   run N frames of 1/60 s, then exit\n"
                  "  --seconds S  run S seconds of game time, then exit\n"
                  "  --headless   run without a window: nothing is drawn and nothing sounds\n"
                  "  --screenshot PATH  run S seconds (3 when not given) as fast as it can, save the window\n"
                  "               as a PNG at PATH and exit\n"
+                 "  --level N    the level 1..60 a demo plays\n"
                  "  --demo NAME  show a demo scene instead of the game, one of:\n");
     ListDemos(out);
     std::fprintf(out, "Without --frames or --seconds it runs until interrupted. Progress is kept in %s\n",
@@ -100,6 +104,14 @@ bool parse(int argc, char** argv, Options& options) {
             options.screenshot = argv[++i];
             continue;
         }
+        if (arg == "--level" && i + 1 < argc && !options.level) {
+            options.level = parseCount(argv[++i]);
+            if (!options.level || *options.level < 1 || *options.level > 60) {
+                std::fprintf(stderr, "plovenhart: --level needs a level from 1 to 60, not \"%s\"\n", argv[i]);
+                return false;
+            }
+            continue;
+        }
         if (arg == "--demo" && i + 1 < argc && !options.demo) {
             options.demo = argv[++i];
             continue;
@@ -133,6 +145,7 @@ int main(int argc, char** argv) {
         usage(stderr);
         return 2;
     }
+    if (options.level) WhichLevel = static_cast<int>(*options.level);
     engine::Director& director = engine::Director::get();
     if (options.headless) {
         std::signal(SIGINT, requestStop);

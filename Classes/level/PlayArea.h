@@ -1,0 +1,225 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <string>
+
+#include "Classes/level/CHAIRDETAILS.h"
+#include "Classes/level/Character.h"
+#include "Classes/level/CommonPlayAreaTopPanel.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+class Label;
+class Sprite;
+class TileMap;
+class TileMapLayer;
+}  // namespace engine
+
+// The salon floor: the scene one level is played in. It holds the floor map the actors walk
+// on, the stylist and the customers, every station unit with its record, the tool table and
+// the five-slot tool storage, the hanging open/close sign and the in-level panel, and it runs
+// the level's loops once the shop opens.
+//
+// Station kinds: 1 tool table, 2 waiting chair, 3 changing room, 4 jewellery chair, 5 make-up
+// chair, 6 nail chair, 7 cloth showcase, 8 hat station, 9 cloth cupboard, 10 cloth-pair desk,
+// 11 sewing machine, 12 cash counter, 13 entering, 14 leaving.
+//
+// Opacity marks state on the floor: a station picture at 254 is claimed (someone is on the way)
+// and refuses taps; a storage icon at 150 is a tool ordered, 151 on its way, 255 stored.
+class PlayArea : public engine::Layer, public Character::Floor, public CommonPlayAreaTopPanel::Floor {
+public:
+    static constexpr int DoctorTag = 1001;
+    static constexpr int CustomerTagBase = 2001;
+    static constexpr int ServicePopupTagOffset = 8000;
+    static constexpr int ResultPopupTag = 2222;
+    static constexpr int PauseScreenTag = 101011;
+    static constexpr int UnlockRaysTag = 3333;
+    static constexpr int NewBadgeTag = 4444;
+    static constexpr int ToolCount = 25;
+    static constexpr int SlotCount = 5;
+    static constexpr int CashPlaceCount = 13;
+    static constexpr int MachineCount = 2;
+
+    // AddRaysToItem's kind codes beyond the station kinds.
+    static constexpr int RaysTool = 1;
+    static constexpr int RaysStorageSlot = 80;
+
+    // One queued order for the stylist: where she walks, the station kind she reports on
+    // arrival and the unit (for a tool, the tool index).
+    struct DoctorActions {
+        engine::Point point;
+        int kind = 0;
+        int index = 0;
+    };
+
+    // One station unit. Its picture holds its record as user object.
+    struct Station {
+        engine::Sprite* StationSprite = nullptr;
+        engine::Sprite* StationTick = nullptr;
+        // A hidden picture whose box is where a tap hits the unit; null where the picture is.
+        engine::Sprite* StationHitArea = nullptr;
+        std::array<engine::Sprite*, 2> Lock{};
+        // 1 while a customer is assigned to the unit.
+        int PlaceTaken = 0;
+        CHAIRDETAILS* record() const;
+        // Where a tap on the unit hits.
+        engine::Sprite* tapArea() const { return StationHitArea ? StationHitArea : StationSprite; }
+    };
+
+    static engine::Scene* createScene();
+    static PlayArea* create();
+    bool init() override;
+
+    // Build steps, each run once by init (the fixed points are the table in FloorPoints.h).
+    void Create_PlayArea();
+    void createStoragePanel();
+
+    // Rays and a NEW badge on a newly unlocked or upgraded item; `kind` is a station kind,
+    // RaysTool or RaysStorageSlot.
+    void AddRaysToItem(engine::Node* item, int kind);
+    void removeAllUnlockRays();
+    // One sewing machine's progress bar; returns its back picture (the picture is not read).
+    engine::Sprite* createMakingItemProgress(const std::string& picture, engine::Point point, int z);
+
+    // Flips the sign; opening also starts play one second after the sign is back up.
+    void ShopOpenCloseAction(bool open);
+    void StartView();
+
+    // Input is off for `seconds`, then back on; the last call wins.
+    void Touch_Method(float seconds);
+    void EnableTouch();
+    void EnableKeyBack();
+    void onKeyReleased(int keyCode);
+    // False when the tap was handled, true when it hit nothing.
+    bool onTouchesBegan(const engine::Touch& touch);
+    void onTouchesMoved(const engine::Touch& touch);
+    void onTouchesEnded(const engine::Touch& touch);
+
+    // The station kind where a service (41..70) is done; -1 for anything else.
+    static int getActivityChair(int activity);
+    // Frees the place the customer holds now (waiting chair or station unit).
+    void emptyChair(Character* customer);
+
+    // The level's loops, started by StartView.
+    void playDoctor();
+    void getCharacterReady();
+    void callGenerateCharacter();
+    void checkLevelDone();
+
+    // Tool storage. Tool ids are 700 + the tool's index on the table.
+    bool isStorageFull() const;
+    void addItemToStorage(int toolIndex);
+    void adjustStoragePanel();
+    bool isHaveTool(int toolId) const;
+    void useTool(int toolId);
+
+    // Character::Floor and CommonPlayAreaTopPanel::Floor.
+    void CharacterReachCallback(Character* actor) override;
+    CommonPlayAreaTopPanel* getCommonTopPanel() override { return CommonTopPanel; }
+    void TimerOverCallback() override;
+
+    // ---- read-only views of the floor ----
+    Character* getDoctor() const { return Doctor; }
+    // The customer with this tag, or null (also for a tag that no longer exists).
+    Character* getCustomer(int tag) const;
+    int getNextCustomerTag() const { return NextCustomerTag; }
+    int getSpawnedCount() const { return SpawnedCount; }
+    int getSelectedCustomerTag() const { return SelectedCustomerTag; }
+    const std::deque<DoctorActions>& getDoctorQueue() const { return DoctorQueue; }
+    // Kinds 2..11; unit 0..2 for waiting chairs, 0..1 or 0 for the others.
+    const Station& getStation(int kind, int unit) const;
+    int isCashPlaceTaken(int place) const { return CashPlaceTaken[static_cast<std::size_t>(place)]; }
+    engine::Sprite* getToolSprite(int tool) const { return ToolSprite[static_cast<std::size_t>(tool)]; }
+    engine::Sprite* getToolTick(int tool) const { return ToolTick[static_cast<std::size_t>(tool)]; }
+    engine::Sprite* getSlotCover(int slot) const { return SlotCover[static_cast<std::size_t>(slot)]; }
+    engine::Sprite* getSlotFrame(int slot) const { return SlotFrame[static_cast<std::size_t>(slot)]; }
+    engine::Sprite* getSlotIcon(int slot) const { return SlotIcon[static_cast<std::size_t>(slot)]; }
+    int getSlotFilled(int slot) const { return SlotFilled[static_cast<std::size_t>(slot)]; }
+    int getSlotTool(int slot) const { return SlotTool[static_cast<std::size_t>(slot)]; }
+    engine::Sprite* getStoragePanel() const { return StoragePanel; }
+    engine::Label* getStorageNote() const { return StorageNote; }
+    engine::Sprite* getBillingComputer() const { return BillingComputer; }
+    engine::Sprite* getBillingTick() const { return BillingTick; }
+    engine::Sprite* getCupboardItem() const { return CupboardItem; }
+    engine::Sprite* getSampleCloth() const { return SampleCloth; }
+    engine::Sprite* getMachineItem(int m) const { return MachineItem[static_cast<std::size_t>(m)]; }
+    engine::Sprite* getMachineProgress(int m) const { return MachineProgress[static_cast<std::size_t>(m)]; }
+    engine::Sprite* getPauseButton() const { return PauseButton; }
+    engine::Sprite* getServeAllButton() const { return ServeAllButton; }
+    engine::Sprite* getShopSign() const { return ShopSign; }
+    engine::Label* getShopSignLabel() const { return ShopSignLabel; }
+    engine::TileMap* getFloorMap() const { return FloorMap.get(); }
+    engine::TouchListener* getTouchListener() const { return TouchListener.get(); }
+    engine::KeyListener* getKeyListener() const { return KeyListener.get(); }
+    bool isShopOpen() const { return IsShopOpen; }
+    bool canSpawnCustomer() const { return CanSpawnCustomer; }
+    engine::Point getTouchPoint() const { return TouchPoint; }
+
+private:
+    Station& station(int kind, int unit);
+    // Station pictures, in the order they are built.
+    void createBillingDesk();
+    void createChangingRooms();
+    void createSewingMachines();
+    void createMakeupChairs();
+    void createNailChairs();
+    void createJewelleryChairs();
+    void createClothDesk();
+    void createHatStation();
+    void createShowcases();
+    void createClothPairDesk();
+    void createCupboard();
+    void createWaitingArea();
+    void createTools();
+    // The unit's picture for its level, its lock when locked, record, tick and tap area.
+    Station& buildUnit(int kind, int unit);
+    void storeTouchPoint(const engine::Touch& touch);
+
+    engine::RefPtr<engine::TileMap> FloorMap;
+    engine::TileMapLayer* FloorLayer = nullptr;
+    Character* Doctor = nullptr;
+    CommonPlayAreaTopPanel* CommonTopPanel = nullptr;
+    int NextCustomerTag = CustomerTagBase;
+    int SpawnedCount = 0;
+    bool IsShopOpen = false;
+    bool CanSpawnCustomer = false;
+    int SelectedCustomerTag = DoctorTag;
+    std::deque<DoctorActions> DoctorQueue;
+    engine::Point TouchPoint;
+
+    // Indexed by station kind 2..11.
+    std::array<std::array<Station, 3>, 12> Stations{};
+    std::array<int, CashPlaceCount> CashPlaceTaken{};
+
+    std::array<engine::Sprite*, ToolCount> ToolSprite{};
+    std::array<engine::Sprite*, ToolCount> ToolTick{};
+    std::array<engine::Sprite*, SlotCount> SlotCover{};
+    std::array<engine::Sprite*, SlotCount> SlotFrame{};
+    std::array<engine::Sprite*, SlotCount> SlotIcon{};
+    // One past the slots, so a look one slot further reads an empty slot.
+    std::array<int, SlotCount + 1> SlotFilled{};
+    std::array<int, SlotCount + 1> SlotTool{};
+    engine::Sprite* StoragePanel = nullptr;
+    engine::Label* StorageNote = nullptr;
+
+    engine::Sprite* BillingComputer = nullptr;
+    engine::Sprite* BillingTick = nullptr;
+    engine::Sprite* CupboardItem = nullptr;
+    engine::Sprite* SampleCloth = nullptr;
+    std::array<engine::Sprite*, MachineCount> MachineItem{};
+    std::array<engine::Sprite*, MachineCount> MachineProgress{};
+    engine::Sprite* PauseButton = nullptr;
+    engine::Sprite* ServeAllButton = nullptr;
+    engine::Sprite* CycloneSprite = nullptr;
+    bool ServeAllOwned = false;
+    engine::Sprite* ShopSign = nullptr;
+    engine::Label* ShopSignLabel = nullptr;
+
+    engine::RefPtr<engine::TouchListener> TouchListener;
+    engine::RefPtr<engine::KeyListener> KeyListener;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "Classes/level/LevelGeneration.h"
+#include "Classes/level/PlayArea.h"
+#include "Classes/state/DesignData.h"
+#include "Classes/state/GameGlobals.h"
+#include "Classes/state/ProgressStore.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/Harness.h"
+
+namespace floor_test {
+
+// Frames of the floor's opening (60 a second, counted from the frame the floor is built in).
+constexpr int SignOpenFrame = 228;   // 3.8 s
+constexpr int SignUpFrame = 270;     // 4.5 s
+constexpr int StartViewFrame = 330;  // 5.5 s
+constexpr int TouchBackFrame = 360;  // 6.0 s
+
+// A new game's save, a level's globals, and the floor opened as the level start popup opens it.
+class FloorTest : public test::GameTest {
+protected:
+    void SetUp() override {
+        Running_View = 1;
+        IPAD_ADJUST = 0;
+        isIphone5 = true;
+        LanguageID = 0;
+        towerPositions.clear();
+        isHintAvailable = false;
+        LoadFirstTimeData();
+    }
+
+    // The level generated from its number, as the level start popup does.
+    void generate(int level) {
+        WhichLevel = level;
+        LevelGeneration().generateLevel();
+        isHintAvailable = false;
+    }
+
+    // A fixed small level: three customers, 3:00 and 100 coins.
+    static void fixedLevel() {
+        WhichLevel = 5;
+        LevelTotalSeconds = 180;
+        LevelTotalPatientCount = 3;
+        LevelCoinTarget = 100;
+        LevelGoalSelected = 101;
+    }
+
+    PlayArea* open() {
+        engine::Scene* scene = PlayArea::createScene();
+        if (engine::Director::get().runningScene()) {
+            engine::Director::get().replaceScene(scene);
+            h.step();
+        } else {
+            engine::Director::get().runWithScene(scene);
+        }
+        floor = dynamic_cast<PlayArea*>(scene->children().front());
+        return floor;
+    }
+
+    // Opens the floor and runs it until play has started and touches are back.
+    PlayArea* openForPlay() {
+        open();
+        h.step(TouchBackFrame);
+        return floor;
+    }
+
+    // Every station unit at `level` (0 locks them), with no intro marks due.
+    static void setEveryStation(int level) {
+        struct Units {
+            const char* prefix;
+            int count;
+        };
+        for (Units u : {Units{WaitingChairPrefix, 3}, Units{ChangeRoomPrefix, 2}, Units{JewelleryChairPrefix, 2},
+                        Units{JewellerySetPrefix, 2}, Units{MakeupChairPrefix, 2}, Units{MakeupSetPrefix, 2},
+                        Units{NailChairPrefix, 2}, Units{NailSetPrefix, 2}, Units{ClothShowcasePrefix, 2},
+                        Units{HatStationPrefix, 1}, Units{ClothCupboardPrefix, 1}, Units{ClothPairDeskPrefix, 1},
+                        Units{SewingMachinePrefix, 2}, Units{ShoeSetPrefix, 1}}) {
+            for (int unit = 0; unit < u.count; ++unit) {
+                DC_setLevel(u.prefix, unit, level);
+                DC_setItemIntro(u.prefix, unit, IntroNone);
+            }
+        }
+    }
+
+    PlayArea* floor = nullptr;
+};
+
+}  // namespace floor_test

@@ -10,6 +10,9 @@
 #include "Classes/level/PlayArea.h"
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/meta/TopPanel.h"
+#include "Classes/services/NailPolishPopup.h"
+#include "Classes/services/PerfumePopup.h"
+#include "Classes/services/ServicePopup.h"
 #include "Classes/state/LoadingScene.h"
 #include "Classes/state/ProgressStore.h"
 #include "engine/base/Ref.h"
@@ -149,6 +152,58 @@ engine::Scene* FloorDemo() {
     return PlayArea::createScene();
 }
 
+// The service mini-games the service demo can open, with the station the floor serves each at.
+struct ServiceGame {
+    const char* name;
+    ServicePopup* (*create)();
+    int station;
+};
+
+constexpr ServiceGame ServiceGames[] = {
+    {"nail-hand", []() -> ServicePopup* { return NailPolish_HandPopup::create(); }, 6},
+    {"nail-leg", []() -> ServicePopup* { return NailPolish_LegPopup::create(); }, 6},
+    {"perfume", []() -> ServicePopup* { return PerfumePopup::create(); }, 6},
+};
+
+// The floor's picture under one service game, opened again a second after each report.
+class ServiceDemoFloor : public engine::Layer, public ServicePopup::Floor {
+public:
+    static ServiceDemoFloor* create(const ServiceGame* game) {
+        ServiceDemoFloor* floor = engine::create<ServiceDemoFloor>();
+        floor->game_ = game;
+        engine::Sprite* background = engine::Sprite::create("PlayArea_BG.png");
+        background->setPosition(568, 320);
+        floor->add(background, -1);
+        floor->openGame();
+        return floor;
+    }
+
+    void ActivityDoneCallBack(int, int) override {
+        callOnce("reopen", 1.0f, [this](float) { openGame(); });
+    }
+
+private:
+    void openGame() { ServicePopup::openOn(this, game_->create(), 2001, game_->station, 0); }
+
+    const ServiceGame* game_ = nullptr;
+};
+
+std::string serviceGame;
+
+engine::Scene* ServiceDemo() {
+    const ServiceGame* game = nullptr;
+    for (const ServiceGame& candidate : ServiceGames) {
+        if (serviceGame.empty() || serviceGame == candidate.name) {
+            game = &candidate;
+            break;
+        }
+    }
+    if (!game) return nullptr;
+    engine::Scene* scene = engine::Scene::create();
+    scene->add(ServiceDemoFloor::create(game));
+    return scene;
+}
+
 struct Demo {
     const char* name;
     const char* shows;
@@ -162,17 +217,25 @@ constexpr Demo Demos[] = {
     {"loading", "the loading screen, which fades to the level map of a new game", LoadingScene::createScene},
     {"floor", "the salon floor of the level given with --level N, opening for play", FloorDemo},
     {"level-map", "the level map with 23 levels cleared and the stars of the last win dropping in", LevelMapDemo},
+    {"service", "a service mini-game over the floor, opened again after each report (--game NAME)", ServiceDemo},
 };
 
 }  // namespace
 
-bool StartDemo(const std::string& name) {
+bool StartDemo(const std::string& name, const std::string& game) {
+    serviceGame = game;
     for (const Demo& demo : Demos) {
         if (name == demo.name) {
             // Demos count customers and store level results; none of it may reach the player's save.
             engine::Director& director = engine::Director::get();
             director.setStore(std::make_unique<engine::SqliteStore>(engine::SqliteStore::kInMemory));
-            director.replaceScene(demo.create());
+            engine::Scene* scene = demo.create();
+            if (!scene) {
+                std::fprintf(stderr, "plovenhart: there is no game \"%s\"; the games are:\n", game.c_str());
+                ListDemos(stderr);
+                return false;
+            }
+            director.replaceScene(scene);
             return true;
         }
     }
@@ -183,4 +246,7 @@ bool StartDemo(const std::string& name) {
 
 void ListDemos(std::FILE* out) {
     for (const Demo& demo : Demos) std::fprintf(out, "  %-12s %s\n", demo.name, demo.shows);
+    std::fprintf(out, "  the service demo's games (--game NAME, the first when not given):");
+    for (const ServiceGame& game : ServiceGames) std::fprintf(out, " %s", game.name);
+    std::fprintf(out, "\n");
 }

@@ -6,9 +6,10 @@
 // Scenes that show one piece of the game on its own, for a look at it on the desktop:
 // `plovenhart --demo NAME` launches the game as usual and then shows the demo instead.
 
-// Replaces the running scene with the named demo, on a store of its own in memory. False, with
-// the known names written to stderr, when there is no demo of that name.
-bool StartDemo(const std::string& name);
+// Replaces the running scene with the named demo, on a store of its own in memory. `game` picks
+// the mini-game of the service demo. False, with the known names written to stderr, when there is
+// no demo or game of that name.
+bool StartDemo(const std::string& name, const std::string& game = "");
 
 // One line per demo: its name and what it shows.
 void ListDemos(std::FILE* out);

@@ -41,6 +41,8 @@ struct Options {
     std::optional<std::string> demo;
     // The level a demo plays.
     std::optional<long long> level;
+    // The mini-game the service demo opens.
+    std::optional<std::string> game;
     bool headless = false;
     // Where to save a picture of the window after the run (off-screen runs).
     std::optional<std::string> screenshot;
@@ -48,13 +50,14 @@ struct Options {
 
 void usage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: plovenhart [--frames N | --seconds S] [--demo NAME [--level N]] [--headless | --screenshot PATH]\n"
+                 "usage: plovenhart [--frames N | --seconds S] [--demo NAME [--level N] [--game GAME]] [--headless | --screenshot PATH]\n"
                  "  --frames N   run N frames of 1/60 s, then exit\n"
                  "  --seconds S  run S seconds of game time, then exit\n"
                  "  --headless   run without a window: nothing is drawn and nothing sounds\n"
                  "  --screenshot PATH  run S seconds (3 when not given) as fast as it can, save the window\n"
                  "               as a PNG at PATH and exit\n"
                  "  --level N    the level 1..60 a demo plays\n"
+                 "  --game GAME  the service mini-game the service demo opens\n"
                  "  --demo NAME  show a demo scene instead of the game, one of:\n");
     ListDemos(out);
     std::fprintf(out, "Without --frames or --seconds it runs until interrupted. Progress is kept in %s\n",
@@ -116,11 +119,17 @@ bool parse(int argc, char** argv, Options& options) {
             options.demo = argv[++i];
             continue;
         }
+        if (arg == "--game" && i + 1 < argc && !options.game) {
+            options.game = argv[++i];
+            continue;
+        }
         std::fprintf(stderr, "plovenhart: cannot use the argument \"%s\"\n", argv[i]);
         return false;
     }
     return true;
 }
+
+bool startDemo(const Options& options) { return StartDemo(*options.demo, options.game.value_or("")); }
 
 // Steps the loop at 60 frames a wall-clock second, like the window will.
 long long run(const Options& options) {
@@ -167,8 +176,8 @@ int main(int argc, char** argv) {
         engine::DesktopRun run;
         run.screenshotPath = options.screenshot.value_or("");
         run.frames = static_cast<std::uint64_t>(options.frames.value_or(options.screenshot ? 180 : 0));
-        status = engine::runDesktop(run, [&] { return director.launch() && (!options.demo || StartDemo(*options.demo)); });
-    } else if (director.launch() && (!options.demo || StartDemo(*options.demo))) {
+        status = engine::runDesktop(run, [&] { return director.launch() && (!options.demo || startDemo(options)); });
+    } else if (director.launch() && (!options.demo || startDemo(options))) {
         long long frames = run(options);
         engine::Scene* scene = director.runningScene();
         std::printf("plovenhart: ran %lld frames (%.2f s of game time); showing %s\n", frames,

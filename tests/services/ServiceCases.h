@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "Classes/services/NailPolishPopup.h"
+#include "Classes/services/PerfumePopup.h"
+#include "tests/support/ServiceSolvers.h"
+
+namespace test {
+
+// One popup class as the frame's tests see it: how to make it, how to win it, and what it
+// shows of the frame.
+struct ServiceCase {
+    std::string name;
+    std::function<ServicePopup*()> create;
+    // Wins the game through touches; the winning move waits until `lastMoveAt` when given.
+    std::function<double(Harness&, ServicePopup&, double lastMoveAt)> solve;
+    // From the winning move to the success sequence.
+    double winDelay;
+    // The station kind the floor serves with it.
+    int station;
+    // How many of the body's pictures jump when the popup opens.
+    int jumping;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const ServiceCase& c) { return out << c.name; }
+
+inline std::vector<ServiceCase> serviceCases() {
+    return {
+        {"NailPolish_HandPopup", [] { return NailPolish_HandPopup::create(); },
+         [](Harness& h, ServicePopup& p, double at) { return solveNailPolish(h, dynamic_cast<NailPolishPopup&>(p), at); },
+         1.0, 6, 4 + 1 + 5},
+        {"NailPolish_LegPopup", [] { return NailPolish_LegPopup::create(); },
+         [](Harness& h, ServicePopup& p, double at) { return solveNailPolish(h, dynamic_cast<NailPolishPopup&>(p), at); },
+         1.0, 6, 4 + 1 + 5},
+        {"PerfumePopup", [] { return PerfumePopup::create(); },
+         [](Harness& h, ServicePopup& p, double at) { return solvePerfume(h, dynamic_cast<PerfumePopup&>(p), at); },
+         0.85, 6, 3 + 8},
+    };
+}
+
+}  // namespace test

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "tests/support/Harness.h"
+
+class NailPolishPopup;
+class PerfumePopup;
+class ServicePopup;
+
+namespace test {
+
+// The scripted player of the service mini-games. Each solver reads what the customer wants off
+// the popup's pictures, as a player would, and wins through real touches at on-screen points.
+// With `lastMoveAt` (game seconds) it makes every move but the winning one first, then waits
+// until then for the winning one. Each returns the game time of the winning move.
+
+// Waits until the popup has grown in and its pictures have landed from their opening jump.
+void waitForOpening(Harness& h, const ServicePopup& popup);
+
+// Picks the bottle the bubble shows and paints the nails with the brush's tip.
+double solveNailPolish(Harness& h, const NailPolishPopup& popup, double lastMoveAt = 0);
+
+// Drags the three chemicals the panel shows onto the bottle, waiting out the pause after each
+// pour.
+double solvePerfume(Harness& h, const PerfumePopup& popup, double lastMoveAt = 0);
+
+}  // namespace test

@@ -335,7 +335,8 @@ TileLayerData readLayer(const pugi::xml_node& node) {
                      attribute.value());
             layer.gids.push_back(gid);
         }
-        if (layer.gids.size() != count) fail("layer data holds %zu tiles, the layer needs %zu", layer.gids.size(), count);
+        if (layer.gids.size() != count)
+            fail("layer data holds %zu tiles, the layer needs %zu", layer.gids.size(), count);
     } else {
         fail("layer \"%s\" uses unsupported encoding \"%.*s\"", layer.name.c_str(), static_cast<int>(encoding.size()),
              encoding.data());

@@ -2,13 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -65,6 +69,34 @@ std::string realToText(double value) {
 
 std::string errorOf(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
+// One log line per event: SQLite's check reports may span lines.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+// A value longer than this is refused: far beyond anything the game keeps, and well inside
+// what SQLite's int lengths can hold.
+constexpr std::size_t kMaxValueBytes = std::size_t{16} << 20;
+
+// A file URI for SQLite, with the characters a URI gives a meaning escaped.
+std::string fileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f)
+            uri += format("%%%02X", c);
+        else
+            uri += static_cast<char>(c);
+    }
+    return uri + "?" + query;
+}
+
+bool isDamage(int code) {
+    code &= 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
 std::atomic<unsigned> memoryStoreCounter{0};
 
 // A private in-memory database. The memdb kind keeps a database image that holds only
@@ -80,17 +112,32 @@ struct SqliteStore::Stored {
     std::string text;
 };
 
+struct SqliteStore::Row {
+    std::string key;
+    Stored value;
+};
+
+struct SqliteStore::Salvage {
+    std::vector<Row> rows;
+    // How many rows the file holds, when it can still tell.
+    std::optional<long long> total;
+};
+
 SqliteStore::SqliteStore(std::string path) : path_(std::move(path)), owner_(std::this_thread::get_id()) {
     inMemory_ = path_ == kInMemory;
+    std::string folderError;
     if (inMemory_) {
         uri_ = memoryUri();
     } else {
         uri_ = path_;
         std::filesystem::path parent = std::filesystem::path(path_).parent_path();
-        std::error_code ignored;
-        if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+        std::error_code error;
+        if (!parent.empty() && !std::filesystem::is_directory(parent, error) &&
+            !std::filesystem::create_directories(parent, error))
+            folderError = format("cannot create the folder \"%s\" (%s)", parent.c_str(),
+                                 error ? error.message().c_str() : "a file is in the way");
     }
-    openOrStartFresh();
+    openOrStartFresh(folderError);
 }
 
 SqliteStore::~SqliteStore() {
@@ -99,68 +146,187 @@ SqliteStore::~SqliteStore() {
     if (reader_) sqlite3_close(reader_);
 }
 
-void SqliteStore::openOrStartFresh() {
+void SqliteStore::openOrStartFresh(const std::string& folderError) {
     std::string error;
-    if (open(&error)) return;
-    close();
-    if (!inMemory_) {
-        std::error_code renameError;
-        std::string aside;
-        for (int n = 1;; ++n) {
-            aside = format("%s.unreadable-%d", path_.c_str(), n);
-            std::error_code ignored;
-            if (!std::filesystem::exists(aside, ignored)) break;
-        }
-        std::filesystem::rename(path_, aside, renameError);
-        if (!renameError) {
-            // The journal files belong to the damaged database: replaying them into the fresh
-            // one would corrupt it again.
-            for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-                std::error_code ignored;
-                if (std::filesystem::exists(path_ + suffix, ignored))
-                    std::filesystem::rename(path_ + suffix, aside + suffix, ignored);
-            }
-            setAsidePath_ = aside;
-            log("store: cannot read \"%s\" (%s); moved it to \"%s\" and started an empty store",
-                path_.c_str(), error.c_str(), aside.c_str());
-            std::string retryError;
-            if (open(&retryError)) return;
+    if (inMemory_) {
+        if (open(&error) != Trouble::None) {
             close();
-            error = retryError;
-        } else {
-            log("store: cannot read \"%s\" (%s) nor move it aside (%s)", path_.c_str(), error.c_str(),
-                renameError.message().c_str());
+            log("store: cannot open an in-memory store (%s)", oneLine(error).c_str());
         }
+        return;
     }
-    // Nothing on disk is usable: play on with an in-memory store rather than stop.
-    log("store: keeping progress in memory only this run (%s)", error.c_str());
-    inMemory_ = true;
-    uri_ = memoryUri();
-    std::string memoryError;
-    if (!open(&memoryError)) {
-        close();
-        log("store: cannot open an in-memory store either (%s)", memoryError.c_str());
+    if (!folderError.empty()) {
+        log("store: %s; keeping progress in memory only, and progress made this run will not be kept",
+            folderError.c_str());
+        startInMemory({});
+        return;
     }
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path_, ignored)) {
+        log("store: \"%s\" is a folder, not a save file; keeping progress in memory only, and progress made this "
+            "run will not be kept",
+            path_.c_str());
+        startInMemory({});
+        return;
+    }
+    bool existed = std::filesystem::exists(path_, ignored);
+    Trouble trouble = open(&error);
+    if (trouble == Trouble::None) return;
+    close();
+    error = oneLine(error);
+    if (!existed) {
+        log("store: cannot create \"%s\" (%s); keeping progress in memory only, and progress made this run will not "
+            "be kept",
+            path_.c_str(), error.c_str());
+        startInMemory({});
+        return;
+    }
+    Salvage saved = readSaved();
+    if (trouble == Trouble::CannotWrite) {
+        log("store: cannot write \"%s\" (%s); read %zu saved values from it, and progress made this run will not "
+            "be kept",
+            path_.c_str(), error.c_str(), saved.rows.size());
+        startInMemory(saved.rows);
+        return;
+    }
+    std::string kept = saved.total ? format("kept %zu values and lost %lld", saved.rows.size(),
+                                            std::max(0LL, *saved.total - static_cast<long long>(saved.rows.size())))
+                                   : format("kept %zu values and lost those it could not read", saved.rows.size());
+    std::string aside;
+    for (int n = 1;; ++n) {
+        aside = format("%s.unreadable-%d", path_.c_str(), n);
+        if (!std::filesystem::exists(aside, ignored)) break;
+    }
+    std::error_code renameError;
+    std::filesystem::rename(path_, aside, renameError);
+    if (renameError) {
+        log("store: \"%s\" is damaged (%s) and cannot be moved aside (%s); %s, keeping progress in memory only, "
+            "and progress made this run will not be kept",
+            path_.c_str(), error.c_str(), renameError.message().c_str(), kept.c_str());
+        startInMemory(saved.rows);
+        return;
+    }
+    // The journal files belong to the damaged database: replaying them into the fresh one
+    // would corrupt it again.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        if (std::filesystem::exists(path_ + suffix, ignored))
+            std::filesystem::rename(path_ + suffix, aside + suffix, ignored);
+    }
+    setAsidePath_ = aside;
+    std::string freshError;
+    if (open(&freshError) == Trouble::None) {
+        copyIn(saved.rows);
+        log("store: \"%s\" is damaged (%s); %s, and moved it to \"%s\"", path_.c_str(), error.c_str(), kept.c_str(),
+            aside.c_str());
+        return;
+    }
+    close();
+    log("store: \"%s\" is damaged (%s); %s and moved it to \"%s\", but cannot start a new file there (%s); keeping "
+        "progress in memory only, and progress made this run will not be kept",
+        path_.c_str(), error.c_str(), kept.c_str(), aside.c_str(), oneLine(freshError).c_str());
+    startInMemory(saved.rows);
 }
 
-bool SqliteStore::open(std::string* error, unsigned char* image, std::int64_t imageSize) {
+SqliteStore::Salvage SqliteStore::readSaved() const {
+    Salvage saved;
+    // Without a WAL file everything is in the main file, and an immutable reader leaves no
+    // lock or journal files behind; with one, its commits must be read too.
+    std::error_code ignored;
+    bool journal = std::filesystem::exists(path_ + "-wal", ignored);
+    sqlite3* db = nullptr;
+    for (const char* query : {journal ? "mode=ro" : "immutable=1", "immutable=1"}) {
+        sqlite3_stmt* probe = nullptr;
+        bool readable =
+            sqlite3_open_v2(fileUri(path_, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+                SQLITE_OK &&
+            // Lets SQLite read a file shorter than its header says; this connection writes nothing.
+            sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT key FROM kv", -1, &probe, nullptr) == SQLITE_OK;
+        sqlite3_finalize(probe);
+        if (readable) break;
+        sqlite3_close(db);
+        db = nullptr;
+    }
+    if (!db) return saved;
+    // A scan stops at the first damaged page; scanning from both ends also keeps the rows that
+    // lie beyond it.
+    std::map<std::string, Stored> found;
+    for (const char* sql :
+         {"SELECT key, type, value FROM kv ORDER BY key", "SELECT key, type, value FROM kv ORDER BY key DESC"}) {
+        sqlite3_stmt* scan = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &scan, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(scan) == SQLITE_ROW) {
+                const void* key = sqlite3_column_blob(scan, 0);
+                std::string name;
+                if (key)
+                    name.assign(static_cast<const char*>(key),
+                                static_cast<std::size_t>(sqlite3_column_bytes(scan, 0)));
+                Stored value;
+                if (readStored(scan, 1, value)) found.emplace(std::move(name), std::move(value));
+            }
+        }
+        sqlite3_finalize(scan);
+    }
+    sqlite3_stmt* count = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM kv", -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW)
+        saved.total = sqlite3_column_int64(count, 0);
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+    for (auto& [key, value] : found) saved.rows.push_back(Row{key, std::move(value)});
+    return saved;
+}
+
+void SqliteStore::startInMemory(const std::vector<Row>& rows) {
+    inMemory_ = true;
+    uri_ = memoryUri();
+    std::string error;
+    if (open(&error) != Trouble::None) {
+        close();
+        log("store: cannot open an in-memory store either (%s)", oneLine(error).c_str());
+        return;
+    }
+    copyIn(rows);
+}
+
+void SqliteStore::copyIn(const std::vector<Row>& rows) {
+    if (rows.empty()) return;
+    for (const Row& row : rows) write(row.key, row.value);
+    // What was saved counts as committed, as it would after a restart.
+    std::string error;
+    if (!exec("COMMIT", &error) || !exec("BEGIN", &error))
+        log("store: cannot keep the saved values (%s)", oneLine(error).c_str());
+}
+
+SqliteStore::Trouble SqliteStore::open(std::string* error, unsigned char* image, std::int64_t imageSize) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI;
     if (sqlite3_open_v2(uri_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         *error = errorOf(db_);
         sqlite3_free(image);
-        return false;
+        return Trouble::CannotWrite;
     }
     sqlite3_busy_timeout(db_, 2000);
+    // Why the last statement failed: damage to the file, or anything else that stops writing.
+    auto failed = [this, error](const std::string& what) {
+        if (isDamage(sqlite3_extended_errcode(db_))) {
+            *error = errorOf(db_);
+            return Trouble::Damaged;
+        }
+        if (error->empty()) *error = what.empty() ? errorOf(db_) : what;
+        return Trouble::CannotWrite;
+    };
     if (image &&
         sqlite3_deserialize(db_, "main", image, imageSize, imageSize,
-                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) != SQLITE_OK) {
-        *error = errorOf(db_);
-        return false;
-    }
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) != SQLITE_OK)
+        return failed({});
     if (inMemory_) {
         // Uncommitted pages must stay out of the image until the commit.
-        if (!exec("PRAGMA cache_spill=OFF", error)) return false;
+        if (!exec("PRAGMA cache_spill=OFF", error)) return failed({});
     } else {
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            *error = "the file is read-only";
+            return Trouble::CannotWrite;
+        }
         sqlite3_stmt* mode = nullptr;
         bool wal = false;
         if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) == SQLITE_OK &&
@@ -169,11 +335,8 @@ bool SqliteStore::open(std::string* error, unsigned char* image, std::int64_t im
             wal = text && std::string(reinterpret_cast<const char*>(text)) == "wal";
         }
         sqlite3_finalize(mode);
-        if (!wal) {
-            *error = "cannot use the WAL journal: " + errorOf(db_);
-            return false;
-        }
-        if (!exec("PRAGMA synchronous=NORMAL", error)) return false;
+        if (!wal) return failed("cannot use the WAL journal: " + errorOf(db_));
+        if (!exec("PRAGMA synchronous=NORMAL", error)) return failed({});
     }
     sqlite3_stmt* check = nullptr;
     bool healthy = false;
@@ -181,23 +344,35 @@ bool SqliteStore::open(std::string* error, unsigned char* image, std::int64_t im
         sqlite3_step(check) == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(check, 0);
         healthy = text && std::string(reinterpret_cast<const char*>(text)) == "ok";
-        if (!healthy && text) *error = std::string("damaged: ") + reinterpret_cast<const char*>(text);
+        if (!healthy) {
+            *error = text ? reinterpret_cast<const char*>(text) : "the check gave no report";
+            sqlite3_finalize(check);
+            return Trouble::Damaged;
+        }
     }
-    if (!healthy && error->empty()) *error = errorOf(db_);
     sqlite3_finalize(check);
-    if (!healthy) return false;
+    if (!healthy) return failed({});
     if (!exec("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
               " WITHOUT ROWID",
               error))
-        return false;
+        return failed({});
     if (sqlite3_prepare_v2(db_, "SELECT type, value FROM kv WHERE key = ?1", -1, &select_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)", -1, &upsert_,
                            nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK) {
+        // A table of another shape: this is not our file.
         *error = errorOf(db_);
-        return false;
+        return Trouble::Damaged;
     }
-    return exec("BEGIN", error);
+    // Taking the write lock proves the file and its journal can be written, without writing.
+    // Another copy of the game holding it is no reason to stop.
+    if (!exec("BEGIN IMMEDIATE", error)) {
+        if ((sqlite3_extended_errcode(db_) & 0xff) != SQLITE_BUSY) return failed({});
+        error->clear();
+    } else if (!exec("COMMIT", error)) {
+        return failed({});
+    }
+    return exec("BEGIN", error) ? Trouble::None : failed({});
 }
 
 void SqliteStore::close() {
@@ -224,32 +399,47 @@ bool SqliteStore::ownerThread(const char* function, int line) const {
     return false;
 }
 
+bool SqliteStore::readStored(sqlite3_stmt* statement, int first, Stored& value) {
+    value.kind = static_cast<Kind>(sqlite3_column_int(statement, first));
+    switch (value.kind) {
+        case Kind::Bool:
+        case Kind::Int: value.integer = sqlite3_column_int64(statement, first + 1); return true;
+        case Kind::Real: value.real = sqlite3_column_double(statement, first + 1); return true;
+        case Kind::Text: {
+            const void* text = sqlite3_column_blob(statement, first + 1);
+            int size = sqlite3_column_bytes(statement, first + 1);
+            if (text) value.text.assign(static_cast<const char*>(text), static_cast<std::size_t>(size));
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// False, binding nothing, for text longer than the store keeps.
+bool bindText(sqlite3_stmt* statement, int index, const std::string& text) {
+    return text.size() <= kMaxValueBytes &&
+           sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) ==
+               SQLITE_OK;
+}
+
+}  // namespace
+
 std::optional<SqliteStore::Stored> SqliteStore::fetch(const std::string& key) {
     if (!select_) return std::nullopt;
     sqlite3_reset(select_);
-    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    // No key that long was ever written.
+    if (!bindText(select_, 1, key)) return std::nullopt;
     std::optional<Stored> found;
     int rc = sqlite3_step(select_);
     if (rc == SQLITE_ROW) {
         Stored value;
-        value.kind = static_cast<Kind>(sqlite3_column_int(select_, 0));
-        switch (value.kind) {
-            case Kind::Bool:
-            case Kind::Int: value.integer = sqlite3_column_int64(select_, 1); break;
-            case Kind::Real: value.real = sqlite3_column_double(select_, 1); break;
-            case Kind::Text: {
-                const void* text = sqlite3_column_blob(select_, 1);
-                int size = sqlite3_column_bytes(select_, 1);
-                if (text) value.text.assign(static_cast<const char*>(text), static_cast<std::size_t>(size));
-                break;
-            }
-            default:
-                log("store: key \"%s\" has an unknown type %d; reading the default", key.c_str(),
-                    static_cast<int>(value.kind));
-                sqlite3_reset(select_);
-                return std::nullopt;
-        }
-        found = std::move(value);
+        if (readStored(select_, 0, value))
+            found = std::move(value);
+        else
+            log("store: key \"%s\" has an unknown type %d; reading the default", key.c_str(),
+                static_cast<int>(value.kind));
     } else if (rc != SQLITE_DONE) {
         log("store: cannot read \"%s\": %s", key.c_str(), errorOf(db_).c_str());
     }
@@ -260,18 +450,22 @@ std::optional<SqliteStore::Stored> SqliteStore::fetch(const std::string& key) {
 void SqliteStore::write(const std::string& key, const Stored& value) {
     if (!upsert_) return;
     sqlite3_reset(upsert_);
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(upsert_, 2, static_cast<int>(value.kind));
+    sqlite3_clear_bindings(upsert_);
+    bool bound = bindText(upsert_, 1, key) && sqlite3_bind_int(upsert_, 2, static_cast<int>(value.kind)) == SQLITE_OK;
     switch (value.kind) {
         case Kind::Bool:
-        case Kind::Int: sqlite3_bind_int64(upsert_, 3, value.integer); break;
-        case Kind::Real: sqlite3_bind_double(upsert_, 3, value.real); break;
-        case Kind::Text:
-            sqlite3_bind_text(upsert_, 3, value.text.data(), static_cast<int>(value.text.size()), SQLITE_TRANSIENT);
-            break;
+        case Kind::Int: bound = bound && sqlite3_bind_int64(upsert_, 3, value.integer) == SQLITE_OK; break;
+        case Kind::Real: bound = bound && sqlite3_bind_double(upsert_, 3, value.real) == SQLITE_OK; break;
+        case Kind::Text: bound = bound && bindText(upsert_, 3, value.text); break;
     }
-    if (sqlite3_step(upsert_) != SQLITE_DONE)
+    if (!bound) {
+        // Printing the key whole could flood the log when it is the oversized part.
+        log("store: refused to write \"%.64s\": %zu bytes of key and %zu of value, at most %zu each are kept; the "
+            "old value stays",
+            key.c_str(), key.size(), value.text.size(), kMaxValueBytes);
+    } else if (sqlite3_step(upsert_) != SQLITE_DONE) {
         log("store: cannot write \"%s\": %s", key.c_str(), errorOf(db_).c_str());
+    }
     sqlite3_reset(upsert_);
 }
 
@@ -378,7 +572,7 @@ bool SqliteStore::has(const std::string& key) {
 void SqliteStore::remove(const std::string& key) {
     if (!ownerThread(__func__, __LINE__) || !erase_) return;
     sqlite3_reset(erase_);
-    sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (!bindText(erase_, 1, key)) return;
     if (sqlite3_step(erase_) != SQLITE_DONE)
         log("store: cannot remove \"%s\": %s", key.c_str(), errorOf(db_).c_str());
     sqlite3_reset(erase_);
@@ -464,7 +658,7 @@ void SqliteStore::kill() {
     unsigned char* image = inMemory_ ? committedImage(&size) : nullptr;
     close();
     std::string error;
-    if (!open(&error, image, size)) {
+    if (open(&error, image, size) != Trouble::None) {
         close();
         log("store: cannot reopen \"%s\": %s", path_.c_str(), error.c_str());
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/base/Value.h"
 #include "engine/store/Store.h"
@@ -21,8 +22,11 @@ namespace engine {
 // Files use the WAL journal with synchronous=NORMAL: a committed flush survives the process
 // being killed at any moment; a power cut may lose the last flushes but never corrupts the file.
 //
-// A file that cannot be opened or is damaged is renamed aside ("<path>.unreadable-<n>") with
-// a log line and a fresh store is started in its place.
+// A file that cannot be written (read-only, or in a folder that cannot be written) is read into
+// a store in memory: the player keeps their progress this run, and what changes is not saved.
+// A damaged file is moved aside ("<path>.unreadable-<n>") and every row that still reads is
+// copied into a fresh file in its place. Each of these says so in one log line.
+// Values or keys over 16 MiB are refused with a log line; the old value stays.
 class SqliteStore final : public Store {
 public:
     static constexpr const char* kInMemory = ":memory:";
@@ -63,13 +67,23 @@ public:
 
 private:
     struct Stored;
+    struct Row;
+    struct Salvage;
+    // Why a file cannot be used as it is.
+    enum class Trouble { None, CannotWrite, Damaged };
 
     // `image`, when given, is a database image (from committedImage) the connection takes over.
-    bool open(std::string* error, unsigned char* image = nullptr, std::int64_t imageSize = 0);
+    Trouble open(std::string* error, unsigned char* image = nullptr, std::int64_t imageSize = 0);
     unsigned char* committedImage(std::int64_t* size);
     void close();
-    void openOrStartFresh();
+    void openOrStartFresh(const std::string& folderError);
+    // Every row of the file at path_ that can still be read, without writing anything there.
+    Salvage readSaved() const;
+    void startInMemory(const std::vector<Row>& rows);
+    void copyIn(const std::vector<Row>& rows);
     bool ownerThread(const char* function, int line) const;
+    // Columns `first` (type) and `first + 1` (value) of the current row; false for an unknown type.
+    static bool readStored(sqlite3_stmt* statement, int first, Stored& value);
     std::optional<Stored> fetch(const std::string& key);
     void write(const std::string& key, const Stored& value);
     bool exec(const char* sql, std::string* error = nullptr);

@@ -251,38 +251,55 @@ TEST(Store, CreatesItsFolder) {
     EXPECT_TRUE(store.setAsidePath().empty());
 }
 
-// Damaged files are moved aside and play goes on with an empty store.
+// Damaged files are moved aside and play goes on with every row that still reads.
 struct Damage {
     const char* name;
     std::function<void(const std::string& path)> damage;
+    bool someRowsRead;
 };
+
+constexpr int kFilledRows = 400;
+
+std::string filledValue(int i) { return "value " + std::to_string(i) + std::string(100, 'x'); }
 
 void fillValidStore(const std::string& path) {
     SqliteStore store(path);
-    for (int i = 0; i < 400; ++i) store.setString("key" + std::to_string(i), std::string(100, 'x'));
+    for (int i = 0; i < kFilledRows; ++i) store.setString("key" + std::to_string(i), filledValue(i));
     store.flush();
 }
 
-TEST(StoreDamage, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
+TEST(StoreDamage, DamagedFileIsMovedAsideAndWhatStillReadsIsKept) {
     const Damage cases[] = {
-        {"garbage", [](const std::string& path) { std::ofstream(path) << "this is not a database at all\n"; }},
+        {"garbage", [](const std::string& path) { std::ofstream(path) << "this is not a database at all\n"; }, false},
         {"truncated",
          [](const std::string& path) {
              fillValidStore(path);
              std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
-         }},
+         },
+         true},
         {"header only",
          [](const std::string& path) {
              fillValidStore(path);
              std::filesystem::resize_file(path, 100);
-         }},
-        {"scribbled pages",
+         },
+         false},
+        // The table's root is its first page: with it gone no row can be found.
+        {"scribbled root page",
          [](const std::string& path) {
              fillValidStore(path);
              std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
              file.seekp(4096 + 10);
              file << std::string(3000, '\x5a');
-         }},
+         },
+         false},
+        {"scribbled later page",
+         [](const std::string& path) {
+             fillValidStore(path);
+             std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(4 * 4096 + 10);
+             file << std::string(3000, '\x5a');
+         },
+         true},
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,20 +308,59 @@ TEST(StoreDamage, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
         c.damage(path);
         auto damagedSize = std::filesystem::file_size(path);
         LogCapture logs;
+        int kept = 0;
         {
             SqliteStore store(path);
             EXPECT_EQ(store.setAsidePath(), path + ".unreadable-1");
             EXPECT_TRUE(std::filesystem::exists(store.setAsidePath()));
             EXPECT_EQ(std::filesystem::file_size(store.setAsidePath()), damagedSize);
-            EXPECT_TRUE(logs.contains("moved it to \"" + path + ".unreadable-1\""));
-            EXPECT_FALSE(store.has("key1"));
+            for (int i = 0; i < kFilledRows; ++i) {
+                std::string key = "key" + std::to_string(i);
+                if (!store.has(key)) continue;
+                ++kept;
+                EXPECT_EQ(store.getString(key), filledValue(i)) << "a kept row holds what was written";
+            }
+            ASSERT_EQ(logs.lines().size(), 1u) << "one line for the event";
+            const std::string line = logs.lines()[0];
+            EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+            EXPECT_NE(line.find("moved it to \"" + path + ".unreadable-1\""), std::string::npos) << line;
+            EXPECT_NE(line.find("kept " + std::to_string(kept) + " values"), std::string::npos) << line;
             store.setInt("GameCoin", 1000);
             store.flush();
+        }
+        if (c.someRowsRead) {
+            EXPECT_GT(kept, 0);
+        } else {
+            EXPECT_EQ(kept, 0);
         }
         SqliteStore again(path);
         EXPECT_TRUE(again.setAsidePath().empty());
         EXPECT_EQ(again.getInt("GameCoin"), 1000);
+        // The rows kept were written to the new file, not only held for the run.
+        EXPECT_EQ(static_cast<int>(again.committedSnapshot().size()), kept + 1);
     }
+}
+
+TEST(Store, OversizedWritesAreRefusedAndTheOldValueStays) {
+    const std::size_t limit = std::size_t{16} << 20;
+    SqliteStore store(SqliteStore::kInMemory);
+    store.setString("Name", "Ada");
+    std::string atLimit(limit, 'a');
+    store.setString("Long", atLimit);
+    EXPECT_EQ(store.getString("Long").size(), limit);
+    LogCapture logs;
+    std::string over(limit + 1, 'b');
+    store.setString("Name", over);
+    EXPECT_EQ(store.getString("Name"), "Ada");
+    store.setInt(over, 5);
+    EXPECT_FALSE(store.has(over));
+    ASSERT_EQ(logs.lines().size(), 2u);
+    EXPECT_NE(logs.lines()[0].find("refused to write \"Name\": 4 bytes of key and 16777217 of value"), std::string::npos)
+        << logs.lines()[0];
+    EXPECT_NE(logs.lines()[1].find("16777217 bytes of key"), std::string::npos) << logs.lines()[1];
+    EXPECT_LT(logs.lines()[1].size(), 400u) << "the key is not printed whole";
+    store.flush();
+    EXPECT_EQ(store.committedSnapshot()["Name"], engine::Value("Ada"));
 }
 
 TEST(StoreDamage, EarlierSetAsideFilesAreKept) {
@@ -326,6 +382,9 @@ TEST(StoreDamage, UnmovableFileFallsBackToMemory) {
     std::ofstream(dir.file("blocker")) << "x";
     LogCapture logs;
     SqliteStore store(dir.file("blocker/progress.sqlite"));
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_NE(logs.lines()[0].find("cannot create the folder \"" + dir.file("blocker") + "\""), std::string::npos)
+        << logs.lines()[0];
     EXPECT_TRUE(logs.contains("in memory only"));
     store.setInt("GameCoin", 1000);
     store.flush();

@@ -10,8 +10,11 @@
 #include "Classes/level/PlayArea.h"
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/meta/TopPanel.h"
+#include "Classes/services/EaringPopup.h"
 #include "Classes/services/NailPolishPopup.h"
 #include "Classes/services/PerfumePopup.h"
+#include "Classes/services/ReadyClothPopup.h"
+#include "Classes/services/RingPopup.h"
 #include "Classes/services/ServicePopup.h"
 #include "Classes/state/LoadingScene.h"
 #include "Classes/state/ProgressStore.h"
@@ -163,6 +166,10 @@ constexpr ServiceGame ServiceGames[] = {
     {"nail-hand", []() -> ServicePopup* { return NailPolish_HandPopup::create(); }, 6},
     {"nail-leg", []() -> ServicePopup* { return NailPolish_LegPopup::create(); }, 6},
     {"perfume", []() -> ServicePopup* { return PerfumePopup::create(); }, 6},
+    {"earrings", []() -> ServicePopup* { return EaringPopup::create(); }, 4},
+    {"ring", []() -> ServicePopup* { return RingPopup::create(); }, 4},
+    {"outfit-girl", []() -> ServicePopup* { return ReadyClothGirlPopup::create(); }, 10},
+    {"outfit-boy", []() -> ServicePopup* { return ReadyClothBoyPopup::create(); }, 10},
 };
 
 // The floor's picture under one service game, opened again a second after each report.

@@ -4,8 +4,11 @@
 #include <ostream>
 #include <string>
 
+#include "Classes/services/EaringPopup.h"
 #include "Classes/services/NailPolishPopup.h"
 #include "Classes/services/PerfumePopup.h"
+#include "Classes/services/ReadyClothPopup.h"
+#include "Classes/services/RingPopup.h"
 #include "tests/support/ServiceSolvers.h"
 
 namespace test {
@@ -38,6 +41,18 @@ inline std::vector<ServiceCase> serviceCases() {
         {"PerfumePopup", [] { return PerfumePopup::create(); },
          [](Harness& h, ServicePopup& p, double at) { return solvePerfume(h, dynamic_cast<PerfumePopup&>(p), at); },
          0.85, 6, 3 + 8},
+        {"EaringPopup", [] { return EaringPopup::create(); },
+         [](Harness& h, ServicePopup& p, double at) { return solveEarrings(h, dynamic_cast<EaringPopup&>(p), at); },
+         0, 4, 4 + 4 + 2},
+        {"RingPopup", [] { return RingPopup::create(); },
+         [](Harness& h, ServicePopup& p, double at) { return solveRing(h, dynamic_cast<RingPopup&>(p), at); }, 0, 4,
+         4 + 4},
+        {"ReadyClothGirlPopup", [] { return ReadyClothGirlPopup::create(); },
+         [](Harness& h, ServicePopup& p, double at) { return solveOutfit(h, dynamic_cast<ReadyClothPopup&>(p), at); },
+         0, 10, 3 + 3},
+        {"ReadyClothBoyPopup", [] { return ReadyClothBoyPopup::create(); },
+         [](Harness& h, ServicePopup& p, double at) { return solveOutfit(h, dynamic_cast<ReadyClothPopup&>(p), at); },
+         0, 10, 3 + 3},
     };
 }
 

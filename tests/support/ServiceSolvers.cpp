@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/services/EaringPopup.h"
 #include "Classes/services/NailPolishPopup.h"
 #include "Classes/services/PerfumePopup.h"
+#include "Classes/services/ReadyClothPopup.h"
+#include "Classes/services/RingPopup.h"
 #include "engine/scene/Sprite.h"
 
 using engine::Point;
@@ -59,6 +62,24 @@ double paintNails(Harness& h, const NailPolishPopup& popup, int from, int to) {
     return last;
 }
 
+// The first of `count` pictures that carries `tag`.
+template <class Picture>
+const engine::Sprite* tagged(Picture picture, int count, int tag) {
+    for (int i = 0; i < count; ++i) {
+        if (picture(i)->tag() == tag) return picture(i);
+    }
+    ADD_FAILURE() << "no picture carries tag " << tag;
+    return nullptr;
+}
+
+// A tap on the picture; returns the game time of the tap.
+double tapOn(Harness& h, const engine::Sprite* picture) {
+    double at = h.time();
+    EXPECT_TRUE(picture && h.tap(picture)) << "the picture cannot be tapped";
+    h.step();
+    return at;
+}
+
 }  // namespace
 
 void waitForOpening(Harness& h, const ServicePopup& popup) {
@@ -104,6 +125,37 @@ double solvePerfume(Harness& h, const PerfumePopup& popup, double lastMoveAt) {
         h.step();
     }
     return last;
+}
+
+double solveEarrings(Harness& h, const EaringPopup& popup, double lastMoveAt, bool rightFirst) {
+    waitForOpening(h, popup);
+    auto left = [&](int i) { return popup.leftEarring(i); };
+    auto right = [&](int i) { return popup.rightEarring(i); };
+    const engine::Sprite* leftMatch = tagged(left, EaringPopup::PerColumn, popup.leftOutline()->tag());
+    const engine::Sprite* rightMatch = tagged(right, EaringPopup::PerColumn, popup.rightOutline()->tag());
+    tapOn(h, rightFirst ? rightMatch : leftMatch);
+    waitUntil(h, lastMoveAt);
+    return tapOn(h, rightFirst ? leftMatch : rightMatch);
+}
+
+double solveRing(Harness& h, const RingPopup& popup, double lastMoveAt) {
+    waitForOpening(h, popup);
+    auto rings = [&](int i) { return popup.ring(i); };
+    auto stones = [&](int i) { return popup.stone(i); };
+    tapOn(h, tagged(rings, RingPopup::PerColumn, popup.wantedRingPicture()->tag()));
+    waitUntil(h, lastMoveAt);
+    return tapOn(h, tagged(stones, RingPopup::PerColumn, popup.wantedStonePicture()->tag()));
+}
+
+double solveOutfit(Harness& h, const ReadyClothPopup& popup, double lastMoveAt, int first, bool lowerFirst) {
+    waitForOpening(h, popup);
+    auto uppers = [&](int i) { return popup.upper(i); };
+    auto lowers = [&](int i) { return popup.lower(i); };
+    tapOn(h, lowerFirst ? popup.lower(first - 1) : popup.upper(first - 1));
+    waitUntil(h, lastMoveAt);
+    // The garment that goes with the worn one carries the tag the worn one took.
+    if (lowerFirst) return tapOn(h, tagged(uppers, ReadyClothPopup::PerRail, popup.wornLower()->tag()));
+    return tapOn(h, tagged(lowers, ReadyClothPopup::PerRail, popup.wornUpper()->tag()));
 }
 
 }  // namespace test

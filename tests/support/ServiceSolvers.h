@@ -2,8 +2,11 @@
 
 #include "tests/support/Harness.h"
 
+class EaringPopup;
 class NailPolishPopup;
 class PerfumePopup;
+class ReadyClothPopup;
+class RingPopup;
 class ServicePopup;
 
 namespace test {
@@ -22,5 +25,17 @@ double solveNailPolish(Harness& h, const NailPolishPopup& popup, double lastMove
 // Drags the three chemicals the panel shows onto the bottle, waiting out the pause after each
 // pour.
 double solvePerfume(Harness& h, const PerfumePopup& popup, double lastMoveAt = 0);
+
+// Taps the earring of each column that matches the outline on the ear, the left one first unless
+// told otherwise.
+double solveEarrings(Harness& h, const EaringPopup& popup, double lastMoveAt = 0, bool rightFirst = false);
+
+// Taps the ring the bubble shows, then its stone.
+double solveRing(Harness& h, const RingPopup& popup, double lastMoveAt = 0);
+
+// Dresses the mannequin: the garment numbered `first` (1 to 3) on the upper rail, or on the lower
+// rail with `lowerFirst`, then the garment of the other rail that goes with it.
+double solveOutfit(Harness& h, const ReadyClothPopup& popup, double lastMoveAt = 0, int first = 1,
+                   bool lowerFirst = false);
 
 }  // namespace test

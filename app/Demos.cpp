@@ -16,6 +16,7 @@
 #include "Classes/services/ReadyClothPopup.h"
 #include "Classes/services/RingPopup.h"
 #include "Classes/services/ServicePopup.h"
+#include "Classes/shop/MainShop.h"
 #include "Classes/state/LoadingScene.h"
 #include "Classes/state/ProgressStore.h"
 #include "engine/base/Ref.h"
@@ -67,6 +68,17 @@ engine::Scene* CurrencyBarDemo() {
     engine::Layer* map = engine::Layer::create();
     scene->add(map);
     map->add(TopPanel::create(), 10000, 555);
+    return scene;
+}
+
+// The shop opened from the currency bar on the coins tab; on the desktop a pack bought with
+// the mouse flies into the bar.
+engine::Scene* ShopDemo() {
+    engine::Scene* scene = CurrencyBarDemo();
+    auto* bar = dynamic_cast<TopPanel*>(scene->children().front()->childByTag(555));
+    MainShop* shop = MainShop::create();
+    bar->add(shop, 10000);
+    shop->WhichShopOpen(0);
     return scene;
 }
 
@@ -220,6 +232,7 @@ struct Demo {
 constexpr Demo Demos[] = {
     {"top-panel", "the in-level top panel on an empty floor, with two bills and a praise bonus", TopPanelDemo},
     {"currency-bar", "the level map's currency bar with the store-unit clock running", CurrencyBarDemo},
+    {"shop", "the shop opened from the currency bar, with its packs and free videos", ShopDemo},
     {"actor-walk", "the stylist and a customer walking to and fro on the salon floor's map", ActorWalkDemo},
     {"loading", "the loading screen, which fades to the level map of a new game", LoadingScene::createScene},
     {"floor", "the salon floor of the level given with --level N, opening for play", FloorDemo},

@@ -13,6 +13,7 @@
 #include "Classes/state/EffectHelpers.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/ProgressStore.h"
+#include "Classes/state/ScreenInput.h"
 #include "Classes/state/SoundHelpers.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Format.h"
@@ -91,19 +92,12 @@ bool TopPanel::init() {
     createClock();
     TimerStart();
 
-    KeyBack = KeyListener::create();
-    KeyBack->released = [](int) {};
-    KeyBack->setEnabled(false);
-    listen(KeyBack.get());
-    callOnce("EnabledKeyBack", 1.0f, [this](float) { EnabledKeyBack(); });
-
     // The map below must hear every touch too, so the bar never swallows.
-    Listener = TouchListener::create();
-    Listener->began = [this](const Touch& touch) { return onTouchesBegan(touch); };
-    Listener->moved = [this](const Touch& touch) { TouchLocation = toLocal(touch.location()); };
-    Listener->ended = Listener->moved;
-    Listener->setSwallowing(false);
-    listen(Listener.get());
+    ScreenListeners listeners = ListenAsScreen(this, false, &TouchLocation,
+                                               [this](const Touch& touch) { return onTouchesBegan(touch); },
+                                               [this] { EnabledKeyBack(); });
+    KeyBack = listeners.keys;
+    Listener = listeners.touches;
 
     startUpdate();
     return true;

@@ -2,6 +2,7 @@
 #include "Classes/bridge/demoClass.h"
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/meta/MainScreen.h"
+#include "Classes/shop/UpgradePopup.h"
 #include "Classes/state/EffectHelpers.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/ProgressStore.h"
@@ -161,7 +162,7 @@ void LevelScreen::OpenPopup(int view, Layer* popup, const char* name) {
 
 // Each popup of the map is made in one place below, so it drops in here when it is built.
 void LevelScreen::EnterPowerupPoup() { OpenPopup(PowerUpView, nullptr, "PowerUp"); }
-void LevelScreen::EnterUpgradeScreen() { OpenPopup(UpgradeView, nullptr, "UpgradePopup"); }
+void LevelScreen::EnterUpgradeScreen() { OpenPopup(UpgradeView, UpgradePopup::create(), "UpgradePopup"); }
 void LevelScreen::EnterAchievmentScreen() { OpenPopup(AchievementsView, nullptr, "AchievmentPopup"); }
 void LevelScreen::EnterDailyChallengeScreen() { OpenPopup(DailyChallengeView, nullptr, "DailyChallenge"); }
 void LevelScreen::EnterLanguageSelection() { OpenPopup(LanguageView, nullptr, "LanguageSelection"); }
@@ -169,7 +170,5 @@ void LevelScreen::EnterSettingScreen() { OpenPopup(SettingsView, nullptr, "Setti
 
 void LevelScreen::OpenDailyReward() { log("DailyReward is not part of this build"); }
 
-void LevelScreen::OpenUpgradeAfterWin() {
-    log("UpgradePopup is not part of this build");
-    isFromSuccess = false;
-}
+// The popup shows the recommendations, or takes itself away when there are none.
+void LevelScreen::OpenUpgradeAfterWin() { OpenPopup(UpgradeView, UpgradePopup::create(), "UpgradePopup"); }

@@ -1,0 +1,140 @@
+#include "Classes/shop/UpgradeCatalogue.h"
+
+#include <array>
+
+#include "Classes/state/DesignData.h"
+#include "Classes/state/GameGlobals.h"
+#include "Classes/state/MultiLanguage.h"
+#include "engine/base/Format.h"
+
+namespace {
+
+constexpr int UnitsPerKind = 5;
+constexpr engine::Point ToolOffset{106, 237};
+constexpr engine::Point LaterToolOffset{102, 217};
+
+using Prices = std::array<int, 3>;
+constexpr Prices ToolPrices{400, 1000, 1400};
+
+struct Kind {
+    const char* prefix;
+    const char* title;
+    const char* image;
+    float scale;
+    engine::Point offset;
+    Prices prices;
+};
+
+constexpr Kind Chairs[] = {
+    {"DC_WaitingChairLevelOf_", "Waiting Chair", "UP_WaitingChair_%d.png", 1.0f, {104, 237}, {100, 500, 900}},
+    {"DC_JWChairLevelOf_", "Jeweler Chair", "UP_OrnamentsChair_%d.png", 1.2f, {104, 239}, {200, 800, 1200}},
+    {"DC_MKChairLevelOf_", "MakeUp Chair", "UP_MakeUpChair_%d.png", 1.2f, {104, 236}, {500, 1200, 1600}},
+    {"DC_NLChairLevelOf_", "Nail Chair", "UP_NailChair_%d.png", 1.25f, {107, 234}, {1000, 2000, 2400}},
+};
+
+constexpr Kind Tools[] = {
+    {"DC_ChangeRoomLevelOf_", "Changing Room", "UP_ChangeRoom_%d.png", 1.0f, ToolOffset, ToolPrices},
+    {"DC_HatchairLevelOf_", "Hat Selection", "UP_Hat_Tool_%d.png", 1.0f, ToolOffset, ToolPrices},
+    {"DC_CLTHChairLevelOf_", "Cloth Showcase", "UP_Cloth_Tool_%d.png", 1.0f, ToolOffset, ToolPrices},
+    {"DC_MakeupSetLevelOf", "Makeup Kit", "UP_Makeup_Tool_%d.png", 1.0f, ToolOffset, ToolPrices},
+    {"DC_JewellarySetLevelOf", "Jewellery", "UP_Jwell_Tool_%d.png", 1.0f, ToolOffset, ToolPrices},
+    {"DC_NailSetLevelOf", "Nail Tools", "UP_Nail_Tool_%d.png", 1.0f, ToolOffset, ToolPrices},
+    {"DC_MachineLevelOf", "Sewing Machine", "UP_Machine_Tool_%d.png", 1.0f, ToolOffset, ToolPrices},
+    {"DC_ShoesLevelOf", "Footwear", "UP_Shoes_Tool_%d.png", 1.0f, ToolOffset, ToolPrices},
+};
+
+// A recommendation: the kind, and from which map level each of its three steps is suggested.
+struct Recommendation {
+    Kind kind;
+    std::array<int, 3> fromLevel;
+    // Stations (not chairs or sets) get a lower picture once a later step is suggested.
+    bool station;
+};
+
+constexpr Recommendation Recommended[] = {
+    {{"DC_JWChairLevelOf_", "Jeweler Chair", "UP_OrnamentsChair_%d.png", 1.2f, ToolOffset, {200, 800, 1200}}, {12, 23, 28}, false},
+    {{"DC_WaitingChairLevelOf_", "WaitingChair", "UP_WaitingChair_%d.png", 1.0f, ToolOffset, {100, 500, 900}}, {4, 13, 22}, false},
+    {{"DC_MKChairLevelOf_", "Makeup Chair", "UP_MakeUpChair_%d.png", 1.2f, ToolOffset, {500, 1200, 1600}}, {5, 27, 37}, false},
+    {{"DC_NLChairLevelOf_", "Nail Chair", "UP_NailChair_%d.png", 1.25f, ToolOffset, {1000, 2000, 2400}}, {7, 35, 38}, false},
+    {{"DC_JewellarySetLevelOf", "Jewellery", "UP_Jwell_Tool_%d.png", 1.0f, ToolOffset, {200, 800, 1200}}, {12, 23, 28}, false},
+    {{"DC_MakeupSetLevelOf", "Makeup Kit", "UP_Makeup_Tool_%d.png", 1.0f, ToolOffset, {500, 1200, 1600}}, {5, 27, 37}, false},
+    {{"DC_NailSetLevelOf", "Nail Tools", "UP_Nail_Tool_%d.png", 1.0f, ToolOffset, {1000, 2000, 2400}}, {7, 35, 38}, false},
+    {{"DC_HatchairLevelOf_", "Hat Selection", "UP_Hat_Tool_%d.png", 1.0f, ToolOffset, ToolPrices}, {6, 18, 39}, true},
+    {{"DC_ChangeRoomLevelOf_", "Changing Room", "UP_ChangeRoom_%d.png", 1.0f, ToolOffset, ToolPrices}, {5, 12, 27}, true},
+    {{"DC_CLTHChairLevelOf_", "Cloth Showcase", "UP_Cloth_Tool_%d.png", 1.0f, ToolOffset, ToolPrices}, {15, 40, 51}, true},
+    {{"DC_MachineLevelOf", "Sewing Machine", "UP_Machine_Tool_%d.png", 1.0f, ToolOffset, ToolPrices}, {11, 42, 53}, true},
+    {{"DC_ShoesLevelOf", "Footwear", "UP_Shoes_Tool_%d.png", 1.0f, ToolOffset, ToolPrices}, {11, 42, 53}, true},
+};
+
+// The row of a kind at level `level`; `firstGain` is the second line at level 1.
+UpgradeRow rowAt(const Kind& kind, int level, const char* firstGain) {
+    UpgradeRow row;
+    row.keyPrefix = kind.prefix;
+    row.image = engine::format(kind.image, level < 3 ? 1 : 2);
+    row.scale = kind.scale;
+    row.title = MultiLanguage(kind.title);
+    row.imageOffset = kind.offset;
+    switch (level) {
+        case 1:
+            row.price = kind.prices[0];
+            row.text1 = MultiLanguage("Upgrade To Increase Customer Patience");
+            row.text2 = MultiLanguage(firstGain);
+            break;
+        case 2:
+            row.price = kind.prices[1];
+            row.text1 = MultiLanguage("Upgrade To Get Extra Coins On Serving");
+            row.text2 = MultiLanguage("Customer's Patience Increase");
+            break;
+        case 3:
+            row.price = kind.prices[2];
+            row.text1 = MultiLanguage("Upgrade To Get A Better Design");
+            row.text2 = MultiLanguage("Customer's Patience Increase");
+            break;
+        default:
+            row.text1 = MultiLanguage("Fully Upgraded");
+            break;
+    }
+    return row;
+}
+
+}  // namespace
+
+int UpgradeLevel(const std::string& keyPrefix) { return Running_View == 1 ? DC_getLevel(keyPrefix, 0) : 0; }
+
+bool IsUpgradeBuyable(int level) { return level >= 1 && level <= 3; }
+
+void AppendChairRows(std::vector<UpgradeRow>& rows) {
+    for (const Kind& kind : Chairs) {
+        const int level = UpgradeLevel(kind.prefix);
+        if (level < 1) continue;
+        const bool waiting = std::string(kind.prefix) == Chairs[0].prefix;
+        rows.push_back(rowAt(kind, level, waiting ? "Comfort Level Increase" : "Get More Coins"));
+    }
+}
+
+void AppendToolsRows(std::vector<UpgradeRow>& rows) {
+    for (const Kind& kind : Tools) {
+        const int level = UpgradeLevel(kind.prefix);
+        if (level >= 1) rows.push_back(rowAt(kind, level, "Get More Coins"));
+    }
+}
+
+void AppendRecommendedRows(std::vector<UpgradeRow>& rows) {
+    for (const Recommendation& suggestion : Recommended) {
+        const int level = UpgradeLevel(suggestion.kind.prefix);
+        for (int step = 0; step < 3; ++step) {
+            if (level > step + 1 || WhichLevel < suggestion.fromLevel[static_cast<std::size_t>(step)]) continue;
+            Kind kind = suggestion.kind;
+            if (suggestion.station && step > 0) kind.offset = LaterToolOffset;
+            rows.push_back(rowAt(kind, level, "Get More Coins"));
+            break;
+        }
+    }
+}
+
+void RaiseUpgradeLevels(const std::string& keyPrefix) {
+    for (int unit = 0; unit < UnitsPerKind; ++unit) {
+        const int level = DC_getLevel(keyPrefix, unit);
+        if (level >= 1) DC_setLevel(keyPrefix, unit, level + 1);
+    }
+}

@@ -5,6 +5,7 @@
 #include "Classes/bridge/demoClass.h"
 #include "Classes/meta/DailyChallengeCards.h"
 #include "Classes/meta/MetaText.h"
+#include "Classes/meta/TopPanel.h"
 #include "Classes/state/EffectHelpers.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/MultiLanguage.h"
@@ -32,15 +33,6 @@ constexpr Color3B LockedNumber{99, 101, 99};
 constexpr std::array<Point, 3> StarPlaces{Point{6, 75}, Point{6, 120}, Point{6, 30}};
 constexpr float DiamondRevealDelay = 3.667f;
 
-Sprite* addSprite(Node* parent, const std::string& file, Point position, int z = 0) {
-    Sprite* sprite = Sprite::create(file);
-    sprite->setPosition(position);
-    parent->add(sprite, z);
-    return sprite;
-}
-
-Point centreOf(const Node* node) { return {node->size().width / 2, node->size().height / 2}; }
-
 void pulse(Node* node) { node->run(act::forever(act::sequence(act::scaleTo(0.3f, 1.1f), act::scaleTo(0.3f, 1.0f)))); }
 
 void addParticles(Node* parent, const std::string& file, Point position, int z, ParticleSystem::Positioning positioning,
@@ -63,7 +55,7 @@ void reveal(Sprite* item, Sprite* thumb, float delay, const std::string& particl
                             act::together(act::scaleTo(0.3f, 1), act::fadeIn(0.2f)), act::call([item, thumb, particles] {
                                 thumb->stopActions();
                                 thumb->run(act::sequence(act::scaleTo(0.1f, 0.9f), act::backInOut(act::scaleTo(0.1f, 1))));
-                                addParticles(item, particles, centreOf(item), 100, ParticleSystem::Positioning::Free,
+                                addParticles(item, particles, CentreOf(item), 100, ParticleSystem::Positioning::Free,
                                              true);
                             })));
 }
@@ -107,9 +99,12 @@ bool LevelScreen::init() {
     Page = 1;
 
     Size window = director.windowSize();
-    Background = addSprite(this, "LevelBG.png", {window.width / 2, window.height / 2});
+    Background = AddSprite(this, "LevelBG.png", {window.width / 2, window.height / 2});
     CreateSideButtons();
     checkDailyChallengeCompleted();
+    TopPanelLayer = TopPanel::create();
+    TopPanelLayer->setPosition(0, static_cast<float>(IPAD_ADJUST));
+    add(TopPanelLayer, TopPanelZ, LevelScreenTopPanelTag);
     createPlayArea();
 
     Background->run(act::wait(1));
@@ -137,17 +132,17 @@ void LevelScreen::CreateSideButtons() {
         {"Setting_Daily_Challenge.png", 0, {W + 500, 595 + A}, {W, 595 + A}, {W + 500, 595}},
     }};
     for (std::size_t i = 0; i < layout.size(); ++i) {
-        Sides[i] = {addSprite(this, layout[i].file, layout[i].created, layout[i].z), layout[i].created,
+        Sides[i] = {AddSprite(this, layout[i].file, layout[i].created, layout[i].z), layout[i].created,
                     layout[i].shown, layout[i].hidden};
     }
     Sprite* daily = Sides[DailyChallenge].button;
     daily->setAnchor({1, 0.5f});
 
-    AchievementMark = addSprite(Sides[Achievements].button, "EscalationMark.png", {74, 14});
-    Sprite* rays = addSprite(daily, "UpgradeRays.png", {34 * ScreenFitX(), 39 * ScreenFitY()}, -1);
+    AchievementMark = AddSprite(Sides[Achievements].button, "EscalationMark.png", {74, 14});
+    Sprite* rays = AddSprite(daily, "UpgradeRays.png", {34 * ScreenFitX(), 39 * ScreenFitY()}, -1);
     rays->setScale(0.5f);
     rays->run(act::forever(act::rotateBy(5, 360)));
-    DailyMark = addSprite(daily, "EscalationMark.png", {8, 11});
+    DailyMark = AddSprite(daily, "EscalationMark.png", {8, 11});
     Label* label = CreateTextLabel(MultiLanguage("Daily Challenges"), 40, {110, 67});
     label->setTextColor({121, 0, 7, 255});
     label->setPosition(121, 37);
@@ -163,9 +158,9 @@ void LevelScreen::createPlayArea() {
     PageLayer = Node::create();
     PageLayer->setPosition(2000, 0);
     add(PageLayer, 1);
-    NextPage = addSprite(this, "LevelNext.png", {1072, 307}, 2);
+    NextPage = AddSprite(this, "LevelNext.png", {1072, 307}, 2);
     NextPage->setAnchor({0, 0.5f});
-    PrevPage = addSprite(this, "LevelPrev.png", {74, 307}, 2);
+    PrevPage = AddSprite(this, "LevelPrev.png", {74, 307}, 2);
     PrevPage->setAnchor({1, 0.5f});
 
     for (int level = 0; level < LevelCount; ++level) CreateThumbnail(level);
@@ -176,7 +171,7 @@ void LevelScreen::createPlayArea() {
     for (int level = 0; level < LevelCount; ++level) ShowStars(level, level == revealed && level <= reached);
 
     PrevPage->setOpacity(Dimmed);
-    StarPlate = addSprite(this, "LevelTotalStarBG.png", {window.width / 2, window.height / 2 + 1250}, 10);
+    StarPlate = AddSprite(this, "LevelTotalStarBG.png", {window.width / 2, window.height / 2 + 1250}, 10);
     StarTotal = Label::createWithFont(format("%d/180", getShopStar(Running_View)), "ARLRDBD.TTF", 23);
     StarTotal->setTextColor(Color4B::WHITE);
     StarTotal->enableOutline(Color4B::BLACK, 2);
@@ -189,6 +184,7 @@ void LevelScreen::createPlayArea() {
         // change) shows the map again.
         isReplayLevel = false;
         Background->run(act::wait(0.5f));
+        TopPanelLayer->DisableTouchForTime(0.5f);
         HideLevelButtons();
         ExitCurrentScreen();
         EnterPowerupPoup();
@@ -203,7 +199,7 @@ void LevelScreen::CreateThumbnail(int level) {
     int column = level % 5;
     int row = (level % LevelsPerPage) / 5;
     Thumb& thumb = Thumbs[static_cast<std::size_t>(level)];
-    thumb.thumb = addSprite(PageLayer, "LevelScreen_Thumb_Disable.png",
+    thumb.thumb = AddSprite(PageLayer, "LevelScreen_Thumb_Disable.png",
                             {220.0f + 180.0f * column + window.width * page, window.height / 2 + 115 - 220.0f * row});
     Sprite* sprite = thumb.thumb;
     thumb.number = Label::createWithFont(level + 1 < 10 ? format("0%d", level + 1) : format("%d", level + 1),
@@ -211,15 +207,15 @@ void LevelScreen::CreateThumbnail(int level) {
     thumb.number->enableOutline(Color4B::BLACK, 2);
     thumb.number->enableShadow(Color4B::BLACK, {2, -2}, 0);
     thumb.number->setTextColor({LockedNumber.r, LockedNumber.g, LockedNumber.b, 255});
-    thumb.number->setPosition(centreOf(sprite));
+    thumb.number->setPosition(CentreOf(sprite));
     sprite->add(thumb.number, 1);
     Point diamondAt{sprite->size().width / 2, 1};
-    addSprite(sprite, "LevelThumbDiamondShadow.png", diamondAt);
-    thumb.diamond = addSprite(sprite, "LevelThumbDiamond.png", diamondAt);
+    AddSprite(sprite, "LevelThumbDiamondShadow.png", diamondAt);
+    thumb.diamond = AddSprite(sprite, "LevelThumbDiamond.png", diamondAt);
     thumb.diamond->setVisible(false);
     for (std::size_t j = 0; j < StarPlaces.size(); ++j) {
-        addSprite(sprite, "LevelThumbStarShadow.png", StarPlaces[j]);
-        thumb.stars[j] = addSprite(sprite, "LevelThumbStar.png", StarPlaces[j]);
+        AddSprite(sprite, "LevelThumbStarShadow.png", StarPlaces[j]);
+        thumb.stars[j] = AddSprite(sprite, "LevelThumbStar.png", StarPlaces[j]);
         thumb.stars[j]->setVisible(false);
     }
 
@@ -238,7 +234,7 @@ void LevelScreen::CreateThumbnail(int level) {
     // The newest level pops in with its sparkles.
     sprite->setScale(0);
     sprite->run(act::sequence(act::wait(1.5f), act::scaleTo(0.35f, 1), act::call(unlock)));
-    addParticles(sprite, "GH_LevelThumbParticle.plist", centreOf(sprite), -1, ParticleSystem::Positioning::Relative,
+    addParticles(sprite, "GH_LevelThumbParticle.plist", CentreOf(sprite), -1, ParticleSystem::Positioning::Relative,
                  false);
     ParticleSystem* glitter = ParticleSystem::create("GH_LevelThumbParticleGlitter.plist");
     glitter->setPositioning(ParticleSystem::Positioning::Relative);

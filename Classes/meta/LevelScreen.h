@@ -15,6 +15,7 @@ class Sprite;
 class Touch;
 class TouchListener;
 }  // namespace engine
+class TopPanel;
 
 // The level map: 60 levels on six pages with their stars, the star total, the side buttons that
 // open the menu popups, and the currency bar. Every popup over the map is its child and brings
@@ -73,6 +74,9 @@ public:
     void onTouchesMoved(const engine::Touch& touch);
     void onTouchesEnded(const engine::Touch& touch);
     void onKeyReleased(int keyCode);
+
+    // The currency bar: every popup over the map that moves currency goes through it.
+    TopPanel* TopPanelLayer = nullptr;
 
     int currentViewId() const { return CurrentViewId; }
     int previousViewId() const { return PreviousViewId; }

@@ -1,7 +1,11 @@
 // The level map's taps, back key and the popups it opens.
 #include "Classes/bridge/demoClass.h"
 #include "Classes/meta/LevelScreen.h"
+#include "Classes/meta/DailyChallenge.h"
+#include "Classes/meta/DailyReward.h"
 #include "Classes/meta/MainScreen.h"
+#include "Classes/meta/PowerUp.h"
+#include "Classes/meta/TopPanel.h"
 #include "Classes/shop/UpgradePopup.h"
 #include "Classes/state/EffectHelpers.h"
 #include "Classes/state/GameGlobals.h"
@@ -84,7 +88,10 @@ void LevelScreen::onTouchesMoved(const Touch& touch) { TouchLocation = toLocal(t
 
 void LevelScreen::onTouchesEnded(const Touch& touch) { TouchLocation = toLocal(touch.location()); }
 
-void LevelScreen::LockFor(float seconds) { Background->run(act::wait(seconds)); }
+void LevelScreen::LockFor(float seconds) {
+    Background->run(act::wait(seconds));
+    TopPanelLayer->DisableTouchForTime(seconds);
+}
 
 void LevelScreen::OpenFromSideButton(SideButton button) {
     LockFor(PopupLock);
@@ -129,15 +136,22 @@ void LevelScreen::ShowLeaderboard() {
 void LevelScreen::GoToTitle(float delay, float fade) {
     DisableKeyBack();
     DisableTouch();
+    TopPanelLayer->SaveTimer();
     callOnce("GoToTitle", delay, [fade](float) {
         Director::get().replaceScene(MainScreen::createScene(), Transition::circle(fade));
     });
 }
 
 bool LevelScreen::IsPopupOpen() const {
-    // A popup kept hidden (at scale 0 or invisible) does not count as open.
     for (Node* child : children()) {
-        if (child->z() == PopupZ && child->isVisible() && child->scaleX() != 0 && child->scaleY() != 0) return true;
+        if (child->z() != PopupZ) continue;
+        // A closed daily challenge stays attached, hidden; it does not count as open.
+        if (auto* daily = dynamic_cast<::DailyChallenge*>(child); daily && !daily->isShowing()) continue;
+        return true;
+    }
+    // The shop opened from the currency bar sits on the bar.
+    for (Node* child : TopPanelLayer->children()) {
+        if (child->z() >= TopPanelZ && dynamic_cast<Layer*>(child)) return true;
     }
     return false;
 }
@@ -161,14 +175,18 @@ void LevelScreen::OpenPopup(int view, Layer* popup, const char* name) {
 }
 
 // Each popup of the map is made in one place below, so it drops in here when it is built.
-void LevelScreen::EnterPowerupPoup() { OpenPopup(PowerUpView, nullptr, "PowerUp"); }
+void LevelScreen::EnterPowerupPoup() { OpenPopup(PowerUpView, PowerUp::create(), "PowerUp"); }
 void LevelScreen::EnterUpgradeScreen() { OpenPopup(UpgradeView, UpgradePopup::create(), "UpgradePopup"); }
 void LevelScreen::EnterAchievmentScreen() { OpenPopup(AchievementsView, nullptr, "AchievmentPopup"); }
-void LevelScreen::EnterDailyChallengeScreen() { OpenPopup(DailyChallengeView, nullptr, "DailyChallenge"); }
+void LevelScreen::EnterDailyChallengeScreen() {
+    OpenPopup(DailyChallengeView, ::DailyChallenge::create(), "DailyChallenge");
+}
 void LevelScreen::EnterLanguageSelection() { OpenPopup(LanguageView, nullptr, "LanguageSelection"); }
 void LevelScreen::EnterSettingScreen() { OpenPopup(SettingsView, nullptr, "SettingsPopup"); }
 
-void LevelScreen::OpenDailyReward() { log("DailyReward is not part of this build"); }
+void LevelScreen::OpenDailyReward() {
+    if (DailyReward* reward = DailyReward::create()) add(reward, PopupZ);
+}
 
 // The popup shows the recommendations, or takes itself away when there are none.
 void LevelScreen::OpenUpgradeAfterWin() { OpenPopup(UpgradeView, UpgradePopup::create(), "UpgradePopup"); }

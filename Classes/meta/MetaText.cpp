@@ -1,11 +1,34 @@
 #include "Classes/meta/MetaText.h"
 
 #include "Classes/state/GameGlobals.h"
+#include "engine/scene/Sprite.h"
 
-engine::Label* CreateTextLabel(const std::string& text, float size, engine::Size box, engine::TextAlign align) {
-    engine::Label* label = LanguageID != 0
-                               ? engine::Label::createWithSystemFont(text, "Arial Rounded MT Bold", size, box, align)
-                               : engine::Label::createWithFont(text, "Montserrat-Bold.otf", size, box, align);
+namespace {
+
+engine::Label* shrinking(engine::Label* label, engine::Size box) {
     if (box.width > 0 && box.height > 0) label->setShrinkToFit(true);
     return label;
 }
+
+}  // namespace
+
+engine::Label* CreateTextLabel(const std::string& text, float size, engine::Size box, engine::TextAlign align) {
+    if (LanguageID != 0) {
+        return shrinking(engine::Label::createWithSystemFont(text, "Arial Rounded MT Bold", size, box, align), box);
+    }
+    return CreateFontLabel(text, "Montserrat-Bold.otf", size, box, align);
+}
+
+engine::Label* CreateFontLabel(const std::string& text, const std::string& font, float size, engine::Size box,
+                               engine::TextAlign align) {
+    return shrinking(engine::Label::createWithFont(text, font, size, box, align), box);
+}
+
+engine::Sprite* AddSprite(engine::Node* parent, const std::string& file, engine::Point position, int z) {
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    sprite->setPosition(position);
+    parent->add(sprite, z);
+    return sprite;
+}
+
+engine::Point CentreOf(const engine::Node* node) { return {node->size().width / 2, node->size().height / 2}; }

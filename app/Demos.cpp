@@ -17,6 +17,7 @@
 #include "Classes/services/RingPopup.h"
 #include "Classes/services/ServicePopup.h"
 #include "Classes/shop/MainShop.h"
+#include "Classes/state/GameGlobals.h"
 #include "Classes/state/LoadingScene.h"
 #include "Classes/state/ProgressStore.h"
 #include "engine/base/Ref.h"
@@ -223,6 +224,17 @@ engine::Scene* ServiceDemo() {
     return scene;
 }
 
+// The power-up screen of level 9, as a retry opens it: a video card, a card for diamonds, a
+// locked card, and "Extra Tip" owned twice.
+engine::Scene* PowerUpDemo() {
+    LoadFirstTimeData();
+    setLevelReach(8);
+    SetManagePowerUPInView(1, 2);
+    WhichLevel = 9;
+    isReplayLevel = true;
+    return LevelScreen::createScene();
+}
+
 struct Demo {
     const char* name;
     const char* shows;
@@ -236,6 +248,7 @@ constexpr Demo Demos[] = {
     {"actor-walk", "the stylist and a customer walking to and fro on the salon floor's map", ActorWalkDemo},
     {"loading", "the loading screen, which fades to the level map of a new game", LoadingScene::createScene},
     {"floor", "the salon floor of the level given with --level N, opening for play", FloorDemo},
+    {"power-up", "the power-up screen of level 9 over the level map", PowerUpDemo},
     {"level-map", "the level map with 23 levels cleared and the stars of the last win dropping in", LevelMapDemo},
     {"service", "a service mini-game over the floor, opened again after each report (--game NAME)", ServiceDemo},
 };

@@ -49,6 +49,7 @@ public:
     int diamonds() const { return Diamonds; }
     int pickState() const;
     engine::Sprite* pot(int j) const { return Pots[index(j)]; }
+    engine::Sprite* item(int j) const { return Items[index(j)]; }
     engine::Sprite* closeButton() const { return CloseButton; }
     engine::Sprite* missOutButton() const { return MissOut; }
     engine::Sprite* videoButton() const { return WatchVideo; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Classes/bridge/demoClass.h"
+#include "Classes/meta/AchievmentPopup.h"
 #include "Classes/meta/DailyChallengeCards.h"
 #include "Classes/meta/MetaText.h"
 #include "Classes/meta/TopPanel.h"
@@ -325,6 +326,9 @@ void LevelScreen::ExitCurrentScreen() {
         case DailyChallengeView:
             checkDailyChallengeCompleted();
             break;
+        case AchievementsView:
+            if (auto* kept = dynamic_cast<AchievmentPopup*>(childByTag(ViewTag(AchievementsView)))) kept->ExitEffect();
+            return;
         default:
             break;
     }

@@ -1,5 +1,6 @@
 // The level map's taps, back key and the popups it opens.
 #include "Classes/bridge/demoClass.h"
+#include "Classes/meta/AchievmentPopup.h"
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/meta/DailyChallenge.h"
 #include "Classes/meta/DailyReward.h"
@@ -145,8 +146,10 @@ void LevelScreen::GoToTitle(float delay, float fade) {
 bool LevelScreen::IsPopupOpen() const {
     for (Node* child : children()) {
         if (child->z() != PopupZ) continue;
-        // A closed daily challenge stays attached, hidden; it does not count as open.
+        // A closed daily challenge or achievements list stays attached, hidden; it does not
+        // count as open.
         if (auto* daily = dynamic_cast<::DailyChallenge*>(child); daily && !daily->isShowing()) continue;
+        if (auto* goals = dynamic_cast<AchievmentPopup*>(child); goals && !goals->isShowing()) continue;
         return true;
     }
     // The shop opened from the currency bar sits on the bar.
@@ -177,7 +180,15 @@ void LevelScreen::OpenPopup(int view, Layer* popup, const char* name) {
 // Each popup of the map is made in one place below, so it drops in here when it is built.
 void LevelScreen::EnterPowerupPoup() { OpenPopup(PowerUpView, PowerUp::create(), "PowerUp"); }
 void LevelScreen::EnterUpgradeScreen() { OpenPopup(UpgradeView, UpgradePopup::create(), "UpgradePopup"); }
-void LevelScreen::EnterAchievmentScreen() { OpenPopup(AchievementsView, nullptr, "AchievmentPopup"); }
+void LevelScreen::EnterAchievmentScreen() {
+    // The list is made once and kept: later openings bring the same one back.
+    if (auto* kept = dynamic_cast<AchievmentPopup*>(childByTag(ViewTag(AchievementsView)))) {
+        kept->EntryEffect();
+        SetViewId(AchievementsView);
+        return;
+    }
+    OpenPopup(AchievementsView, AchievmentPopup::create(), "AchievmentPopup");
+}
 void LevelScreen::EnterDailyChallengeScreen() {
     OpenPopup(DailyChallengeView, ::DailyChallenge::create(), "DailyChallenge");
 }

@@ -12,11 +12,12 @@ engine::Label* shrinking(engine::Label* label, engine::Size box) {
 
 }  // namespace
 
-engine::Label* CreateTextLabel(const std::string& text, float size, engine::Size box, engine::TextAlign align) {
+engine::Label* CreateTextLabel(const std::string& text, float size, engine::Size box, engine::TextAlign align,
+                               const std::string& font) {
     if (LanguageID != 0) {
         return shrinking(engine::Label::createWithSystemFont(text, "Arial Rounded MT Bold", size, box, align), box);
     }
-    return CreateFontLabel(text, "Montserrat-Bold.otf", size, box, align);
+    return CreateFontLabel(text, font, size, box, align);
 }
 
 engine::Label* CreateFontLabel(const std::string& text, const std::string& font, float size, engine::Size box,

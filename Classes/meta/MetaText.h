@@ -12,10 +12,11 @@ class Sprite;
 
 // Small builders the meta screens share.
 
-// A label of the meta screens: "Montserrat-Bold.otf", or the system font "Arial Rounded MT Bold"
+// A translated label of the meta screens: in `font`, or the system font "Arial Rounded MT Bold"
 // when the language is not English. A box makes it shrink to fit.
 engine::Label* CreateTextLabel(const std::string& text, float size, engine::Size box = {},
-                               engine::TextAlign align = engine::TextAlign::Center);
+                               engine::TextAlign align = engine::TextAlign::Center,
+                               const std::string& font = "Montserrat-Bold.otf");
 // A label in the given font file whatever the language (numbers, titles drawn in one font); a box
 // makes it shrink to fit.
 engine::Label* CreateFontLabel(const std::string& text, const std::string& font, float size, engine::Size box = {},

@@ -17,15 +17,18 @@
 #include "Classes/services/RingPopup.h"
 #include "Classes/services/ServicePopup.h"
 #include "Classes/shop/MainShop.h"
+#include "Classes/state/DesignData.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/LoadingScene.h"
 #include "Classes/state/ProgressStore.h"
+#include "engine/base/Format.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TileMap.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/Store.h"
 
 namespace {
 
@@ -235,6 +238,41 @@ engine::Scene* PowerUpDemo() {
     return LevelScreen::createScene();
 }
 
+// The level map of a player with 12 levels cleared, who has finished some challenges and goals,
+// with `open` run on the map once it has slid in.
+engine::Scene* MapWithProgress(void (*open)(LevelScreen*)) {
+    LoadFirstTimeData();
+    setLevelReach(12);
+    engine::Store& store = engine::Director::get().store();
+    for (int card = 0; card < 3; ++card) store.setInt(engine::format("DailyChallenge_1_%d", card), card * 2);
+    incAchievment(0, 3, 0);
+    incAchievment(2, 1, 0);
+    for (int i = 0; i < 25; ++i) DC_incGlobalLevelPowerUPUse();
+    engine::Scene* scene = LevelScreen::createScene();
+    if (open) {
+        auto* map = dynamic_cast<LevelScreen*>(scene->children().front());
+        map->callOnce("DemoOpen", 2.5f, [map, open](float) {
+            map->HideLevelButtons();
+            map->ExitCurrentScreen();
+            open(map);
+        });
+    }
+    return scene;
+}
+
+engine::Scene* DailyChallengeDemo() {
+    return MapWithProgress([](LevelScreen* map) { map->EnterDailyChallengeScreen(); });
+}
+
+engine::Scene* AchievementsDemo() {
+    return MapWithProgress([](LevelScreen* map) { map->EnterAchievmentScreen(); });
+}
+
+engine::Scene* DailyRewardDemo() {
+    isRewardAvailable = true;
+    return MapWithProgress(nullptr);
+}
+
 struct Demo {
     const char* name;
     const char* shows;
@@ -249,6 +287,9 @@ constexpr Demo Demos[] = {
     {"loading", "the loading screen, which fades to the level map of a new game", LoadingScene::createScene},
     {"floor", "the salon floor of the level given with --level N, opening for play", FloorDemo},
     {"power-up", "the power-up screen of level 9 over the level map", PowerUpDemo},
+    {"daily-challenge", "the daily challenge over the level map, one card claimable", DailyChallengeDemo},
+    {"daily-reward", "the daily reward game over the level map: the pots show, close and circle", DailyRewardDemo},
+    {"achievements", "the achievements list over the level map, two goals claimable", AchievementsDemo},
     {"level-map", "the level map with 23 levels cleared and the stars of the last win dropping in", LevelMapDemo},
     {"service", "a service mini-game over the floor, opened again after each report (--game NAME)", ServiceDemo},
 };

@@ -159,8 +159,6 @@ void PlayArea::StartView() {
     if (!isHintAvailable) CommonTopPanel->ActivateTopPanel();
 }
 
-void PlayArea::getCharacterReady() { CanSpawnCustomer = true; }
-
 void PlayArea::TimerOverCallback() {
     ShopOpenCloseAction(false);
     IsShopOpen = false;
@@ -180,7 +178,10 @@ void PlayArea::EnableKeyBack() { KeyListener->setEnabled(true); }
 // The back key does nothing on the floor.
 void PlayArea::onKeyReleased(int) {}
 
-void PlayArea::storeTouchPoint(const Touch& touch) { TouchPoint = toLocal(touch.location()); }
+void PlayArea::storeTouchPoint(const Touch& touch) {
+    TouchWorld = touch.location();
+    TouchPoint = toLocal(TouchWorld);
+}
 
 void PlayArea::onTouchesMoved(const Touch& touch) { storeTouchPoint(touch); }
 
@@ -218,15 +219,4 @@ Character* PlayArea::getCustomer(int tag) const {
     return dynamic_cast<Character*>(childByTag(tag));
 }
 
-void PlayArea::playDoctor() {}
-
-void PlayArea::callGenerateCharacter() {}
-
 void PlayArea::checkLevelDone() {}
-
-void PlayArea::CharacterReachCallback(Character*) {}
-
-bool PlayArea::onTouchesBegan(const Touch& touch) {
-    storeTouchPoint(touch);
-    return true;
-}

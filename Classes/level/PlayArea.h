@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "Classes/level/CHAIRDETAILS.h"
 #include "Classes/level/Character.h"
@@ -111,6 +112,31 @@ public:
     void callGenerateCharacter();
     void checkLevelDone();
 
+    // ---- taps ----
+    void addActionInQ(engine::Point point, int kind, int index);
+    // The glow on the customer with `tag` alone, and on nobody.
+    void resetCharacterGlow(int tag);
+    void disableCharacterGlow();
+    void addWrongSign(engine::Point point);
+    void showRightMark(engine::Sprite* tick);
+
+    // ---- the stylist's services ----
+    // A service popup's report once it closes (won or timed out).
+    void ActivityDoneCallBack(int kind, int unitIndex);
+    void addNoToolText(engine::Point point);
+
+    // ---- customers coming and going ----
+    void GenerateCharacter();
+    std::vector<int> getActivityList() const;
+    bool isAllWaitingChairFull() const;
+    // Takes the first free waiting chair; -1 when none is free.
+    int getAvailWaitingChair();
+    bool isAllCashCounterSpaceFull() const;
+    // Takes the first free place; with all taken, shares a random place 4..7.
+    int getAvailCashCounterSpace();
+    // Bills the customers waiting at the counter, 0.5 s apart.
+    void checkoutAtCounter();
+
     // Tool storage. Tool ids are 700 + the tool's index on the table.
     bool isStorageFull() const;
     void addItemToStorage(int toolIndex);
@@ -162,6 +188,29 @@ public:
 
 private:
     Station& station(int kind, int unit);
+    // Unit taps: an order for the stylist at a unit with a customer, or the selected customer sent to a free one.
+    void tapUnit(int kind, int unit);
+    bool tapMachine(int unit);
+    bool tapMachineItem(int machine);
+    bool tapTool(int tool);
+    bool tapStorage();
+    void discardTool(int slot);
+    bool isTouched(const engine::Node* node) const;
+    bool isIdle(const engine::Node* node) const;
+    // Arrivals.
+    void customerArrived(Character* customer);
+    void doctorArrived(int kind, int index);
+    void pickTool(int tool);
+    void startService(int kind, int unit);
+    void visitChangingRoom(Character* customer, CHAIRDETAILS* record, int activity);
+    void startMachine(int machine);
+    void finishMachine(int machine, int item);
+    // Opens the service's popup; reports at once when the game has no popup for the service.
+    void openServicePopup(int activity, Character* customer, int kind);
+    void settleService(int kind, int unit);
+    void billCustomer(int tag);
+    // The stylist turns to the customer's unit: mirrored for unit 0.
+    void faceUnit(const Character* customer);
     // Station pictures, in the order they are built.
     void createBillingDesk();
     void createChangingRooms();
@@ -191,6 +240,9 @@ private:
     int SelectedCustomerTag = DoctorTag;
     std::deque<DoctorActions> DoctorQueue;
     engine::Point TouchPoint;
+    // Where the touch being handled lands, in world space.
+    engine::Point TouchWorld;
+    unsigned ServiceSoundId = 0;
 
     // Indexed by station kind 2..11.
     std::array<std::array<Station, 3>, 12> Stations{};

@@ -159,7 +159,8 @@ TEST_P(FloorAssets, TheFloorOfTheLevelFindsEveryNameInThePack) {
         SetPowerUP(4, true);
     }
     openForPlay();
-    EXPECT_TRUE(floor->canSpawnCustomer());
+    h.advance(1.0);
+    EXPECT_NE(floor->getCustomer(PlayArea::CustomerTagBase), nullptr);
     for (int tool = 18; tool <= 21; ++tool) floor->addItemToStorage(tool);
 }
 

@@ -25,7 +25,8 @@ using engine::Director;
 
 // The floor of level 60 with every station, set, tool and storage slot at the top level, open
 // for play, and as many customers as the level brings all on the floor at once, each walking
-// from fixed point to fixed point without rest.
+// from fixed point to fixed point without rest (beside the ones the floor lets in itself; these
+// take tags of their own, so the floor leaves them be).
 class BusyFloor {
 public:
     BusyFloor() {
@@ -55,7 +56,7 @@ public:
         for (int i = 0; i < LevelTotalPatientCount; ++i) {
             Character* customer = Character::createWithScene(floor->getFloorMap(), floor->getFloorMap()->layer("Background"),
                                                              1, PatientActivity[static_cast<std::size_t>(i)]);
-            floor->add(customer, 1, PlayArea::CustomerTagBase + i);
+            floor->add(customer, 1, 5001 + i);
             const engine::Point start = points[static_cast<std::size_t>(i) % points.size()];
             customer->setPosition(start);
             customer->setLastWalkPOS(start);

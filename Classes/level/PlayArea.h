@@ -9,6 +9,7 @@
 #include "Classes/level/CHAIRDETAILS.h"
 #include "Classes/level/Character.h"
 #include "Classes/level/CommonPlayAreaTopPanel.h"
+#include "Classes/services/ServicePopup.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/input/Input.h"
@@ -32,11 +33,13 @@ class TileMapLayer;
 //
 // Opacity marks state on the floor: a station picture at 254 is claimed (someone is on the way)
 // and refuses taps; a storage icon at 150 is a tool ordered, 151 on its way, 255 stored.
-class PlayArea : public engine::Layer, public Character::Floor, public CommonPlayAreaTopPanel::Floor {
+class PlayArea : public engine::Layer,
+                  public Character::Floor,
+                  public CommonPlayAreaTopPanel::Floor,
+                  public ServicePopup::Floor {
 public:
     static constexpr int DoctorTag = 1001;
     static constexpr int CustomerTagBase = 2001;
-    static constexpr int ServicePopupTagOffset = 8000;
     static constexpr int ResultPopupTag = 2222;
     static constexpr int PauseScreenTag = 101011;
     static constexpr int UnlockRaysTag = 3333;
@@ -122,7 +125,7 @@ public:
 
     // ---- the stylist's services ----
     // A service popup's report once it closes (won or timed out).
-    void ActivityDoneCallBack(int kind, int unitIndex);
+    void ActivityDoneCallBack(int kind, int unitIndex) override;
     void addNoToolText(engine::Point point);
 
     // ---- customers coming and going ----
@@ -205,7 +208,7 @@ private:
     void visitChangingRoom(Character* customer, CHAIRDETAILS* record, int activity);
     void startMachine(int machine);
     void finishMachine(int machine, int item);
-    // Opens the service's popup; reports at once when the game has no popup for the service.
+    // Opens the service's mini-game; a service whose game is not in this build is reported done at once.
     void openServicePopup(int activity, Character* customer, int kind);
     void settleService(int kind, int unit);
     void billCustomer(int tag);

@@ -6,6 +6,11 @@
 
 #include "Classes/level/FloorPoints.h"
 #include "Classes/level/PlayArea.h"
+#include "Classes/services/EaringPopup.h"
+#include "Classes/services/NailPolishPopup.h"
+#include "Classes/services/PerfumePopup.h"
+#include "Classes/services/ReadyClothPopup.h"
+#include "Classes/services/RingPopup.h"
 #include "Classes/state/DesignData.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/ProgressStore.h"
@@ -261,10 +266,34 @@ void PlayArea::visitChangingRoom(Character* customer, CHAIRDETAILS* record, int 
                                 })));
 }
 
-// The mini-games are their own screens; a service whose game this build does not hold is
-// reported done as soon as it opens.
-void PlayArea::openServicePopup(int, Character* customer, int kind) {
-    ActivityDoneCallBack(kind, customer->getCharacterChairIndex());
+void PlayArea::openServicePopup(int activity, Character* customer, int kind) {
+    ServicePopup* popup = nullptr;
+    switch (activity) {
+        case 41: popup = RingPopup::create(); break;
+        case 42: popup = EaringPopup::create(); break;
+        case 52: popup = PerfumePopup::create(); break;
+        case 55:
+            if (Director::get().random().nextU32() % 2 == 1) {
+                popup = NailPolish_HandPopup::create();
+            } else {
+                popup = NailPolish_LegPopup::create();
+            }
+            break;
+        case 63:
+            if (customer->Gender == 1) {
+                popup = ReadyClothGirlPopup::create();
+            } else {
+                popup = ReadyClothBoyPopup::create();
+            }
+            break;
+        default: break;
+    }
+    if (!popup) {
+        log("no mini-game for service %d in this build; it counts as done", activity);
+        ActivityDoneCallBack(kind, customer->getCharacterChairIndex());
+        return;
+    }
+    ServicePopup::openOn(this, popup, customer->getCharacterTag(), kind, customer->getCharacterChairIndex());
 }
 
 void PlayArea::ActivityDoneCallBack(int kind, int unitIndex) {

@@ -9,6 +9,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
+#include "Classes/services/NailPolishPopup.h"
 #include "tests/level/floor/FloorFixture.h"
 
 namespace {
@@ -21,6 +22,7 @@ class FloorPlay : public floor_test::FloorTest {
 protected:
     void play(const std::vector<std::vector<int>>& customers) {
         fixedLevel();
+        LevelTotalSeconds = levelSeconds;
         LevelTotalPatientCount = static_cast<int>(customers.size());
         for (std::size_t i = 0; i < customers.size(); ++i) PatientActivity[i] = customers[i];
         setEveryStation(1);
@@ -70,6 +72,8 @@ protected:
         tapUnit(kind, unit);
         ASSERT_TRUE(arrivedAt(customer, kind));
     }
+
+    int levelSeconds = 180;
 
     static bool glows(const Character* c) { return c->getSittingView()->findSlot("Glow")->color.a > 0; }
     const CHAIRDETAILS* record(int kind, int unit) const { return floor->getStation(kind, unit).record(); }
@@ -144,6 +148,10 @@ TEST_F(FloorPlay, ACustomerOnAUnitTakesTheTapBeforeTheUnit) {
     ASSERT_TRUE(h.runUntil([&] { return customer->IsReady == 1; }, 60 * 20));
     EXPECT_EQ(record(4, 0)->getCustomerActivity(), -1);
     EXPECT_EQ(floor->getStation(4, 0).PlaceTaken, 1);
+    // The unit's edge, beside the customer: nothing is left to order there.
+    h.tapAt({17, 300});
+    EXPECT_TRUE(floor->getDoctorQueue().empty());
+    EXPECT_FALSE(floor->getStation(4, 0).StationTick->isVisible());
     tapUnit(4, 0);
     EXPECT_EQ(floor->getSelectedCustomerTag(), PlayArea::CustomerTagBase);
     EXPECT_TRUE(floor->getDoctorQueue().empty());
@@ -215,7 +223,7 @@ TEST_F(FloorPlay, ASettledServiceBillsTheCustomerAndSendsItOn) {
         {{7, 56}, 7, 1, 18, 12, 56, true},
         {{3, 61}, 3, 0, -1, 12, 61, true},
         {{9, 64}, 9, 0, -1, 12, 64, true},
-        {{6, 55, 52}, 6, 0, -1, 6, 52, false},
+        {{6, 50, 51}, 6, 0, 9, 6, 51, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.steps));
@@ -245,6 +253,34 @@ TEST_F(FloorPlay, ASettledServiceBillsTheCustomerAndSendsItOn) {
             EXPECT_EQ(floor->getStation(c.kind, c.unit).PlaceTaken, 1);
         }
     }
+}
+
+// The nail polish game opens over the floor for the customer's unit; the level's time runs out
+// while it is open, and its report (time-over pays like a win) still settles the service.
+TEST_F(FloorPlay, AServicePopupOpensForTheUnitAndItsLateReportStillSettles) {
+    levelSeconds = 12;
+    play({{6, 55, 52}});
+    Character* customer = seated(0);
+    sendTo(customer, 6, 1);
+    tapUnit(6, 1);
+    const int popupTag = PlayArea::CustomerTagBase + ServicePopupTagOffset;
+    ASSERT_TRUE(h.runUntil([&] { return floor->childByTag(popupTag) != nullptr; }, 60 * 20));
+    auto* popup = dynamic_cast<NailPolishPopup*>(floor->childByTag(popupTag));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->z(), ServicePopupZ);
+    EXPECT_EQ(popup->WhichStation, 6);
+    EXPECT_EQ(popup->ChairIndex, 1);
+    EXPECT_TRUE(record(6, 1)->isChairBusy());
+    EXPECT_EQ(floor->getDoctor()->IsReady, 0);
+
+    ASSERT_TRUE(h.runUntil([&] { return !floor->isShopOpen(); }, 60 * 20));
+    EXPECT_NE(floor->childByTag(popupTag), nullptr);
+    EXPECT_EQ(customer->getEarnCoin(), 0);
+    ASSERT_TRUE(h.runUntil([&] { return floor->childByTag(popupTag) == nullptr; }, 60 * 30));
+    ASSERT_TRUE(h.runUntil([&] { return customer->getEarnCoin() > 0; }, 31));
+    EXPECT_EQ(record(6, 1)->getCustomerActivity(), 52);
+    EXPECT_FALSE(record(6, 1)->isChairBusy());
+    EXPECT_EQ(floor->getDoctor()->IsReady, 1);
 }
 
 TEST_F(FloorPlay, TheBillingComputerBillsTheCounterAndSeesThemOut) {

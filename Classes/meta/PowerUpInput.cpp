@@ -3,6 +3,7 @@
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/meta/PowerUp.h"
 #include "Classes/meta/TopPanel.h"
+#include "Classes/shop/InsufficentGems.h"
 #include "Classes/state/EffectHelpers.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/ProgressCommit.h"
@@ -23,6 +24,8 @@ namespace {
 
 constexpr Point CardCentre{555, 337};
 constexpr int EntersWithScreen = 0;
+// Above everything on this screen.
+constexpr int ShortagePopupZ = 10000;
 
 // Grows to 1.1 on its way and settles back with a bounce.
 IntervalAction* moveAndSettle(Point to) {
@@ -202,8 +205,14 @@ void PowerUp::GrantVideoReward() {
     WhichpopupDisplay(0, owned);
 }
 
-// The screens this one opens are made in one place each, so they drop in here when built.
-void PowerUp::OpenShortageOfDiamonds() { log("InsufficentGems is not part of this build; nothing is bought"); }
+void PowerUp::OpenShortageOfDiamonds() {
+    InsufficentGems* shortage = InsufficentGems::create();
+    if (!shortage) return;
+    add(shortage, ShortagePopupZ);
+    shortage->Create_PlayArea_With(false, true, false);
+}
+
+// The level start popup is made in this one place, so it drops in here when it is built.
 
 void PowerUp::OpenLevelStart() {
     log("WelcomeScreen is not part of this build; the power-up screen comes back");

@@ -7,6 +7,7 @@
 #include "Classes/bridge/AndroidJNI.h"
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/meta/PowerUp.h"
+#include "Classes/shop/InsufficentGems.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/ProgressStore.h"
 #include "engine/audio/RecordingAudio.h"
@@ -147,14 +148,16 @@ TEST_F(PowerUpTest, BuyingWithDiamondsDebitsTheBarAndShowsUse) {
     EXPECT_EQ(getDiamond(), 6) << "an owned card takes no second payment";
 }
 
-TEST_F(PowerUpTest, TooFewDiamondsBuyNothing) {
+TEST_F(PowerUpTest, TooFewDiamondsBuyNothingAndOpenTheShortagePopup) {
     openFor(9, 8);
     setDiamonds(3);
     ASSERT_TRUE(h.tap(screen->card(1)));
     EXPECT_EQ(getDiamond(), 3);
     EXPECT_EQ(getManagePowerUPInView(1), 0);
     EXPECT_EQ(screen->card(1)->opacity(), 255);
-    EXPECT_TRUE(h.logged("InsufficentGems"));
+    InsufficentGems* shortage = meta_test::MetaTest::layerOf<InsufficentGems>(screen);
+    ASSERT_NE(shortage, nullptr);
+    EXPECT_EQ(shortage->shortageMode(), 1) << "the diamonds case";
 }
 
 TEST_F(PowerUpTest, ALockedCardShakesAndAnOwnedCardIgnoresTapsOffItsButtons) {

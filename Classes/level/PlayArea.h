@@ -189,6 +189,10 @@ public:
     bool canSpawnCustomer() const { return CanSpawnCustomer; }
     engine::Point getTouchPoint() const { return TouchPoint; }
 
+protected:
+    // Leaving the floor stops the looping work sounds, which would play on over the next screen.
+    void onDetach() override;
+
 private:
     Station& station(int kind, int unit);
     // Unit taps: an order for the stylist at a unit with a customer, or the selected customer sent to a free one.

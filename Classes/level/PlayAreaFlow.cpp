@@ -163,6 +163,11 @@ void PlayArea::billCustomer(int tag) {
                                    customer->getCharacterPercentage(), customer->getTotalTip());
 }
 
+void PlayArea::onDetach() {
+    if (ServiceSoundId != 0) Director::get().audio().stopEffect(ServiceSoundId);
+    ServiceSoundId = 0;
+}
+
 void PlayArea::startMachine(int machine) {
     Station& s = station(11, machine);
     s.StationTick->setVisible(false);

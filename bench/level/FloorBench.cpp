@@ -107,4 +107,31 @@ BENCHMARK(FloorFrameWithoutDrawing)->Unit(benchmark::kMicrosecond)->Iterations(3
 void FloorFrameWithDrawing(benchmark::State& state) { runFloor(state, true); }
 BENCHMARK(FloorFrameWithDrawing)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
+// The whole of level 30 of a new game on the floor, frame by frame without drawing, from the
+// opening to the end of its time: the customers the floor lets in come and sit (nobody taps).
+// Reported: the level's frames and how many times faster than real time they ran.
+void WholeLevel30WithoutDrawing(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Director::get().reset();
+        engine::headless::install(PLOVENHART_ASSETS);
+        Director::get().setRandom(std::make_unique<engine::SeededRandom>(20240315));
+        LoadFirstTimeData();
+        WhichLevel = 30;
+        LevelGeneration().generateLevel();
+        isHintAvailable = false;
+        Director::get().runWithScene(PlayArea::createScene());
+        Director::get().setDrawing(false);
+        const long frames = static_cast<long>(LevelTotalSeconds + 10) * 60;
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        for (long f = 0; f < frames; ++f) Director::get().stepFrame();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.counters["frames"] = static_cast<double>(frames);
+        state.counters["x_real_time"] = (static_cast<double>(frames) / 60.0) / seconds;
+    }
+    Director::get().reset();
+}
+BENCHMARK(WholeLevel30WithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace

@@ -283,6 +283,37 @@ TEST_F(FloorPlay, AServicePopupOpensForTheUnitAndItsLateReportStillSettles) {
     EXPECT_EQ(floor->getDoctor()->IsReady, 1);
 }
 
+// A machine sews the first rail cloth in the storage into its item, which one tap fetches; the
+// machine sound stops with the work, and with the floor when it is left mid-work.
+TEST_F(FloorPlay, ASewingMachineMakesItsItemAndItsSoundEndsWithTheFloor) {
+    play({{4, 43}});
+    fetch(16);
+    ASSERT_TRUE(h.tap(floor->getStation(11, 1).StationSprite));
+    EXPECT_EQ(floor->getStation(11, 1).PlaceTaken, 1);
+    ASSERT_TRUE(h.runUntil([&] { return !h.audio().playsOf("sewing machine.mp3").empty(); }, 60 * 20));
+    const unsigned sound = h.audio().playsOf("sewing machine.mp3").back().id;
+    EXPECT_TRUE(h.audio().isEffectPlaying(sound));
+    EXPECT_FALSE(floor->isHaveTool(716));
+    ASSERT_TRUE(h.runUntil([&] { return floor->getMachineItem(1)->isVisible(); }, 60 * 30));
+    EXPECT_EQ(floor->getMachineItem(1)->tag(), 2);
+    EXPECT_EQ(floor->getMachineItem(1)->pictureName(), "PA_Accessories24.png");
+    EXPECT_FALSE(h.audio().isEffectPlaying(sound));
+    EXPECT_EQ(floor->getStation(11, 1).PlaceTaken, 0);
+    ASSERT_TRUE(h.tap(floor->getMachineItem(1)));
+    EXPECT_FALSE(floor->getMachineItem(1)->isVisible());
+    EXPECT_EQ(floor->getSlotTool(0), 23);
+    ASSERT_TRUE(h.runUntil([&] { return floor->isHaveTool(723); }, 60 * 20));
+    EXPECT_FALSE(floor->getToolSprite(23)->isVisible());
+
+    fetch(15);
+    ASSERT_TRUE(h.tap(floor->getStation(11, 0).StationSprite));
+    ASSERT_TRUE(h.runUntil([&] { return h.audio().playsOf("sewing machine.mp3").size() == 2; }, 60 * 20));
+    const unsigned second = h.audio().playsOf("sewing machine.mp3").back().id;
+    engine::Director::get().replaceScene(engine::Scene::create());
+    h.step();
+    EXPECT_FALSE(h.audio().isEffectPlaying(second));
+}
+
 TEST_F(FloorPlay, TheBillingComputerBillsTheCounterAndSeesThemOut) {
     play({{4, 43}});
     Character* customer = seated(0);

@@ -49,6 +49,10 @@ TEST_F(DailyRewardTest, OpensOnceFromTheMapsArrival) {
     ASSERT_NE(openReward(), nullptr);
     EXPECT_FALSE(isRewardAvailable);
     EXPECT_EQ(screenReports("Welkabury  : DailyReward"), 1);
+    h.advance(1);
+    h.pressBack();
+    h.step();
+    EXPECT_EQ(Director::get().runningScene(), map->parent()) << "the map's back key waits while the game is open";
 }
 
 TEST_F(DailyRewardTest, PotsTakeNoPickUntilTheirCirclingEnds) {

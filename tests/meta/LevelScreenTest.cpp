@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "Classes/meta/LevelScreen.h"
+#include "Classes/meta/DailyReward.h"
 #include "Classes/meta/MainScreen.h"
+#include "Classes/meta/PowerUp.h"
+#include "Classes/shop/UpgradePopup.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/ProgressStore.h"
 #include "engine/audio/RecordingAudio.h"
@@ -205,12 +208,33 @@ TEST_F(LevelScreenTest, HomeLeavesForTheTitleWithALongerFade) {
     EXPECT_EQ(leaving()[0].transition, engine::Transition::circle(1.0f));
 }
 
-TEST_F(LevelScreenTest, ARetryArrivalClearsItsFlag) {
+TEST_F(LevelScreenTest, ARetryArrivalOpensThePowerUpScreenWithoutTheMap) {
+    clear(8);
     isReplayLevel = true;
     WhichLevel = 7;
     openMap();
     EXPECT_FALSE(isReplayLevel) << "a later entry shows the map again";
+    EXPECT_NE(dynamic_cast<PowerUp*>(map->childByTag(LevelScreen::ViewTag(LevelScreen::PowerUpView))), nullptr);
+    EXPECT_EQ(map->currentViewId(), LevelScreen::PowerUpView);
+    settle();
+    EXPECT_FLOAT_EQ(map->pageLayer()->x(), 2000) << "the map does not slide in";
     EXPECT_EQ(WhichLevel, 7);
+    h.pressBack();
+    h.step();
+    EXPECT_TRUE(leaving().empty()) << "the map's back key waits while a popup is open";
+}
+
+TEST_F(LevelScreenTest, AWinWithARewardWaitingOpensTheUpgradesAndThenTheDailyReward) {
+    clear(8);
+    isFromSuccess = true;
+    isRewardAvailable = true;
+    openMap();
+    h.advance(0.55);
+    EXPECT_NE(meta_test::MetaTest::layerOf<UpgradePopup>(map), nullptr) << "the upgrades open at once";
+    EXPECT_EQ(meta_test::MetaTest::layerOf<DailyReward>(map), nullptr);
+    h.advance(0.7);
+    EXPECT_NE(meta_test::MetaTest::layerOf<DailyReward>(map), nullptr) << "the daily reward follows 0.6 s later";
+    EXPECT_FALSE(isRewardAvailable);
 }
 
 TEST_F(LevelScreenTest, LeaderboardSignsInFirstThenShowsTheLevelsCleared) {

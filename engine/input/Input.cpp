@@ -76,14 +76,39 @@ std::size_t InputDispatcher::touchListenerCount() const {
         std::count_if(touch_.begin(), touch_.end(), [](const auto& l) { return !l->removed_; }));
 }
 
+namespace {
+// Moves the gone items to `out` and closes the gaps; nothing is released here.
+template <class Item, class Gone>
+void moveOut(std::vector<Item>& list, Gone gone, std::vector<Item>& out) {
+    auto kept = list.begin();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (gone(*it)) {
+            out.push_back(std::move(*it));
+        } else {
+            if (kept != it) *kept = std::move(*it);
+            ++kept;
+        }
+    }
+    list.erase(kept, list.end());
+}
+}  // namespace
+
 void InputDispatcher::compact() {
     if (dispatching_ > 0) return;
-    touch_.erase(std::remove_if(touch_.begin(), touch_.end(), [](const auto& l) { return l->removed_; }), touch_.end());
-    keys_.erase(std::remove_if(keys_.begin(), keys_.end(), [](const auto& l) { return l->removed_; }), keys_.end());
-    for (auto& [id, claim] : claims_) {
-        auto& c = claim.claimants;
-        c.erase(std::remove_if(c.begin(), c.end(), [](const auto& l) { return l->removed_; }), c.end());
-    }
+    // Releasing a listener can free its node (a popup kept alive by a handler's closure), whose
+    // destructor removes its own listeners and so comes back here. The removed ones leave every
+    // list first and are released after, when the lists are whole again.
+    std::vector<RefPtr<TouchListener>> touches;
+    std::vector<RefPtr<KeyListener>> keys;
+    std::vector<Claimant> claimants;
+    moveOut(touch_, [](const auto& l) { return l->removed_; }, touches);
+    moveOut(keys_, [](const auto& l) { return l->removed_; }, keys);
+    for (auto& [id, claim] : claims_) moveOut(claim.claimants, [](const Claimant& c) { return !c.current(); }, claimants);
+}
+
+void InputDispatcher::dropClaim(int id) {
+    // Extracted first, so that a listener released with it finds the claims whole.
+    auto claim = claims_.extract(id);
 }
 
 bool InputDispatcher::accepts() const {
@@ -131,9 +156,10 @@ void InputDispatcher::touchBegan(int id, Point location, Point view) {
     for (const auto& listener : ordered(touch_)) {
         if (!hears(*listener, registeredBy)) continue;
         RefPtr<Node> keep(listener->node_);
+        std::uint64_t order = listener->order_;
         bool claimed = listener->began && listener->began(claim.touch);
         if (!claimed) continue;
-        claim.claimants.push_back(listener);
+        claim.claimants.push_back({listener, order});
         if (listener->swallow_) break;
     }
     if (!claim.claimants.empty()) claims_[id] = std::move(claim);
@@ -147,10 +173,11 @@ void InputDispatcher::touchMoved(int id, Point location, Point view) {
     if (found == claims_.end()) return;
     found->second.touch.moveTo(location, view);
     Touch touch = found->second.touch;
-    std::vector<RefPtr<TouchListener>> claimants = found->second.claimants;
+    std::vector<Claimant> claimants = found->second.claimants;
     ++dispatching_;
-    for (const auto& listener : claimants) {
-        if (listener->removed_ || !listener->enabled_ || !listens(listener->node_)) continue;
+    for (const Claimant& claimant : claimants) {
+        const auto& listener = claimant.listener;
+        if (!claimant.current() || !listener->enabled_ || !listens(listener->node_)) continue;
         RefPtr<Node> keep(listener->node_);
         if (listener->moved) listener->moved(touch);
     }
@@ -160,7 +187,7 @@ void InputDispatcher::touchMoved(int id, Point location, Point view) {
 
 void InputDispatcher::touchEnded(int id, Point location, Point view) {
     if (!accepts()) {
-        claims_.erase(id);
+        dropClaim(id);
         return;
     }
     finishTouch(id, location, view, false);
@@ -168,7 +195,7 @@ void InputDispatcher::touchEnded(int id, Point location, Point view) {
 
 void InputDispatcher::touchCancelled(int id, Point location, Point view) {
     if (!accepts()) {
-        claims_.erase(id);
+        dropClaim(id);
         return;
     }
     finishTouch(id, location, view, true);
@@ -181,8 +208,9 @@ void InputDispatcher::finishTouch(int id, Point location, Point view, bool cance
     claims_.erase(found);
     claim.touch.moveTo(location, view);
     ++dispatching_;
-    for (const auto& listener : claim.claimants) {
-        if (listener->removed_ || !listener->enabled_ || !listens(listener->node_)) continue;
+    for (const Claimant& claimant : claim.claimants) {
+        const auto& listener = claimant.listener;
+        if (!claimant.current() || !listener->enabled_ || !listens(listener->node_)) continue;
         RefPtr<Node> keep(listener->node_);
         if (cancel && listener->cancelled) {
             listener->cancelled(claim.touch);
@@ -213,11 +241,18 @@ void InputDispatcher::dispatchKey(int keyCode, bool pressed) {
 }
 
 void InputDispatcher::clear() {
-    for (auto& l : touch_) l->removed_ = true;
-    for (auto& l : keys_) l->removed_ = true;
-    claims_.clear();
-    touch_.clear();
-    keys_.clear();
+    // As in compact: empty the lists before any listener is released; go round in case a
+    // destructor registers again.
+    while (!touch_.empty() || !keys_.empty() || !claims_.empty()) {
+        std::vector<RefPtr<TouchListener>> touches;
+        std::vector<RefPtr<KeyListener>> keys;
+        std::map<int, Claim> claims;
+        touches.swap(touch_);
+        keys.swap(keys_);
+        claims.swap(claims_);
+        for (auto& l : touches) l->removed_ = true;
+        for (auto& l : keys) l->removed_ = true;
+    }
     enabled_ = true;
 }
 

@@ -124,9 +124,16 @@ public:
     void clear();
 
 private:
+    // A claim belongs to one registration of the listener: removed, or removed and added again,
+    // it hears nothing more of that touch.
+    struct Claimant {
+        RefPtr<TouchListener> listener;
+        std::uint64_t order = 0;
+        bool current() const { return !listener->removed_ && listener->order_ == order; }
+    };
     struct Claim {
         Touch touch;
-        std::vector<RefPtr<TouchListener>> claimants;  // in priority order
+        std::vector<Claimant> claimants;  // in priority order
     };
     bool accepts() const;
     void dispatchKey(int keyCode, bool pressed);
@@ -134,6 +141,7 @@ private:
     template <class L>
     bool hears(const L& listener, std::uint64_t registeredBy) const;
     void finishTouch(int id, Point location, Point view, bool cancel);
+    void dropClaim(int id);
     template <class L>
     std::vector<RefPtr<L>> ordered(const std::vector<RefPtr<L>>& listeners) const;
     void compact();

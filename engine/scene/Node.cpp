@@ -160,7 +160,10 @@ void Node::attachTree() {
     director.actions().nodeAttached(this);
     director.scheduler().nodeAttached(this);
     onAttach();
+    // The entry hook, or a child's, may take this node out of the scene again (a popup that
+    // closes itself as it opens); its remaining children then stay out with it.
     for (Node* child : std::vector<Node*>(children_)) {
+        if (!attached_) return;
         if (child->parent_ == this) child->attachTree();
     }
 }

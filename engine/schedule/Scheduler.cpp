@@ -17,8 +17,11 @@ void Scheduler::schedule(Node* node, const std::string& key, Callback fn, Nanos 
         cancel(node, key);
         return;
     }
+    // The replaced call is released only once its successor is in place: its closure may hold the
+    // last reference to a node whose destructor cancels that successor again.
     auto found = index_.find({node, key});
-    if (found != index_.end()) removeTimer(found->second);
+    bool replaces = found != index_.end();
+    if (replaces) retire(found->second);
     Nanos at = now();
     auto timer = std::make_unique<Timer>();
     timer->node = node;
@@ -34,18 +37,20 @@ void Scheduler::schedule(Node* node, const std::string& key, Callback fn, Nanos 
     timer->order = ++nextOrder_;
     index_[{node, key}] = timer.get();
     timers_.push_back(std::move(timer));
+    if (replaces) compactIfIdle();
 }
 
-void Scheduler::removeTimer(Timer* timer) {
+void Scheduler::retire(Timer* timer) {
     if (timer->dead) return;
     timer->dead = true;
     index_.erase({timer->node, timer->key});
-    if (!firing_ && !updating_) compact();
 }
 
 void Scheduler::cancel(Node* node, const std::string& key) {
     auto found = index_.find({node, key});
-    if (found != index_.end()) removeTimer(found->second);
+    if (found == index_.end()) return;
+    retire(found->second);
+    compactIfIdle();
 }
 
 void Scheduler::cancelAll(Node* node, bool internalToo) {
@@ -53,14 +58,12 @@ void Scheduler::cancelAll(Node* node, bool internalToo) {
     for (auto it = index_.lower_bound({node, std::string()}); it != index_.end() && it->first.first == node; ++it) {
         doomed.push_back(it->second);
     }
-    bool wasFiring = firing_;
-    firing_ = true;
-    for (Timer* timer : doomed) removeTimer(timer);
-    firing_ = wasFiring;
+    for (Timer* timer : doomed) retire(timer);
+    bool any = !doomed.empty();
     for (auto& update : updates_) {
-        if (update->node == node && (internalToo || !update->internal)) update->dead = true;
+        if (update->node == node && !update->dead && (internalToo || !update->internal)) update->dead = any = true;
     }
-    if (!firing_ && !updating_) compact();
+    if (any) compactIfIdle();
 }
 
 bool Scheduler::isScheduled(const Node* node, const std::string& key) const {
@@ -86,8 +89,7 @@ void Scheduler::stopUpdate(Node* node, bool internal) {
     for (auto& update : updates_) {
         if (update->node == node && update->internal == internal) update->dead = true;
     }
-    // While timers fire, the frame's list of due calls still points at cancelled ones.
-    if (!firing_ && !updating_) compact();
+    compactIfIdle();
 }
 
 bool Scheduler::hasUpdate(const Node* node) const {
@@ -140,17 +142,33 @@ void Scheduler::runUpdates(Nanos, float dt) {
 }
 
 void Scheduler::fireTimers(Nanos now, std::uint64_t frame) {
-    std::vector<Timer*> due;
+    // Each call is checked again when its turn comes: a call before it may have cancelled it,
+    // paused or resumed its node, or moved its due time. So every call that could be due is
+    // queued, a paused node's too, and one whose due time moved goes back in at the new time.
+    struct Due {
+        Nanos at;
+        std::uint64_t order;
+        Timer* timer;
+    };
+    auto later = [](const Due& a, const Due& b) { return a.at != b.at ? a.at > b.at : a.order > b.order; };
+    std::vector<Due> queue;
     for (const auto& timer : timers_) {
         Timer* t = timer.get();
-        if (!t->dead && frame >= t->notBeforeFrame && isLive(t->node) && now >= t->due()) due.push_back(t);
+        if (!t->dead && frame >= t->notBeforeFrame && now >= t->due()) queue.push_back({t->due(), t->order, t});
     }
-    std::sort(due.begin(), due.end(), [](const Timer* a, const Timer* b) {
-        return a->due() != b->due() ? a->due() < b->due() : a->order < b->order;
-    });
+    std::make_heap(queue.begin(), queue.end(), later);
     firing_ = true;
-    for (Timer* t : due) {
-        if (t->dead || !isLive(t->node)) continue;
+    while (!queue.empty()) {
+        std::pop_heap(queue.begin(), queue.end(), later);
+        Due next = queue.back();
+        queue.pop_back();
+        Timer* t = next.timer;
+        if (t->dead || !isLive(t->node) || now < t->due()) continue;
+        if (t->due() != next.at) {
+            queue.push_back({t->due(), t->order, t});
+            std::push_heap(queue.begin(), queue.end(), later);
+            continue;
+        }
         float dt = static_cast<float>(nanosToSeconds(now - t->previous));
         t->previous = now;
         if (t->interval > 0) {
@@ -160,23 +178,49 @@ void Scheduler::fireTimers(Nanos now, std::uint64_t frame) {
         if (t->remaining != kForever) --t->remaining;
         RefPtr<Node> keep(t->node);
         Callback fn = t->fn;
-        if (t->remaining == 0) removeTimer(t);
+        if (t->remaining == 0) retire(t);
         fn(dt);
     }
     firing_ = false;
     compact();
 }
 
+void Scheduler::compactIfIdle() {
+    // While updates run or calls fire, those loops still point at the entries.
+    if (!firing_ && !updating_) compact();
+}
+
+namespace {
+template <class T>
+std::vector<std::unique_ptr<T>> takeDead(std::vector<std::unique_ptr<T>>& list) {
+    std::vector<std::unique_ptr<T>> dead;
+    for (auto& entry : list) {
+        if (entry->dead) dead.push_back(std::move(entry));
+    }
+    std::erase(list, nullptr);
+    return dead;
+}
+}  // namespace
+
 void Scheduler::compact() {
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->dead; }), timers_.end());
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const auto& u) { return u->dead; }),
-                   updates_.end());
+    // Releasing a closure can free a node (a popup kept alive only by one of its calls) whose
+    // destructor cancels its own calls and so comes back here. The dead entries leave the lists
+    // first and are released after, when the lists are whole again.
+    auto deadTimers = takeDead(timers_);
+    auto deadUpdates = takeDead(updates_);
 }
 
 void Scheduler::clear() {
-    timers_.clear();
+    // As in compact: empty the lists and the index before any closure is released. A destructor
+    // that schedules again refills them, so go round until nothing is left.
+    while (!timers_.empty() || !updates_.empty()) {
+        std::vector<std::unique_ptr<Timer>> timers;
+        std::vector<std::unique_ptr<Update>> updates;
+        timers.swap(timers_);
+        updates.swap(updates_);
+        index_.clear();
+    }
     index_.clear();
-    updates_.clear();
     frame_ = 0;
 }
 

@@ -23,7 +23,8 @@ class Node;
 // at most one firing per frame, a due time overtaken by a later one is skipped, and dt is the
 // time since the previous firing. Within a frame, updates run first (engine-internal ones
 // before the game's, then by registration), then the due calls by due time and scheduling
-// order. Calls of paused or not-yet-attached nodes keep their remaining time.
+// order, each checked again when its turn comes. Calls of paused or not-yet-attached nodes keep
+// their remaining time.
 class Scheduler {
 public:
     using Callback = std::function<void(float)>;
@@ -82,7 +83,8 @@ private:
         std::uint64_t order = 0;
     };
 
-    void removeTimer(Timer* timer);
+    void retire(Timer* timer);
+    void compactIfIdle();
     void compact();
     bool isLive(const Node* node) const;
     Nanos now() const;

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -184,6 +185,47 @@ TEST_F(Dispatch, AClaimantDisabledOrRemovedAfterBeganHearsNoMore) {
     h.touchMove({20, 20});
     h.touchUp({20, 20});
     EXPECT_EQ(heard, (Log{"top:began", "bottom:began"}));
+}
+
+// A claimant removed inside a handler and registered again at once keeps no claim on the touch
+// in progress, whoever does it; the new registration hears the next touch from its start.
+TEST_F(Dispatch, AClaimantRegisteredAgainInsideAHandlerHearsNothingMoreOfThatTouch) {
+    upper->setSwallowing(false);
+    auto again = [this] {
+        Director::get().input().remove(lower);
+        bottom->listen(lower);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(bool& done)> arrange;
+    } cases[] = {
+        {"itself, in its began",
+         [&](bool& done) {
+             lower->began = [&, again](const Touch&) {
+                 heard.push_back("bottom:began");
+                 if (!std::exchange(done, true)) again();
+                 return true;
+             };
+         }},
+        {"by the claimant above, in its moved",
+         [&](bool& done) {
+             upper->moved = [&, again](const Touch&) {
+                 heard.push_back("top:moved");
+                 if (!std::exchange(done, true)) again();
+             };
+         }},
+    };
+    bool done[std::size(cases)] = {};  // outlive the loop: the handlers stay installed
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        cases[i].arrange(done[i]);
+        heard.clear();
+        h.drag({{10, 10}, {20, 20}});
+        EXPECT_EQ(heard, (Log{"top:began", "bottom:began", "top:moved", "top:ended"}));
+        heard.clear();
+        h.tapAt({10, 10});
+        EXPECT_EQ(heard, (Log{"top:began", "bottom:began", "top:ended", "bottom:ended"}));
+    }
 }
 
 TEST_F(Dispatch, TouchesCarryPreviousAndStartLocations) {

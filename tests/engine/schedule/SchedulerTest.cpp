@@ -1,4 +1,5 @@
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -223,6 +224,55 @@ TEST_F(Freezing, PausedCallsKeepTheirRemainingTimeAndResumeWithoutAJump) {
         h.step(100);
         EXPECT_EQ(frames, c.frames) << c.what;
         parent->detach();
+    }
+}
+
+// Whether a call fires is decided when its turn comes in the frame, not when the frame's due
+// calls are gathered: a node paused by an update and resumed by a call due before its own
+// still fires on time, and a pause within the frame keeps the time the call had left.
+TEST_F(Freezing, APauseOrResumeEarlierInTheFrameIsSeenWhenTheCallsTurnComes) {
+    enum class Step { Pause, Resume };
+    struct Case {
+        const char* what;
+        std::uint64_t updateFrame;
+        Step inUpdate;
+        Step inEarlierCall;
+        std::uint64_t fires;
+    } cases[] = {
+        {"paused by an update, resumed by an earlier call of its due frame", 30, Step::Pause, Step::Resume, 30},
+        {"paused by the update a frame before, resumed by an earlier call", 29, Step::Pause, Step::Resume, 31},
+        {"paused by an earlier call, resumed by the next frame's update", 31, Step::Resume, Step::Pause, 31},
+    };
+    struct Probe : Node {
+        std::function<void()> onUpdate;
+        void update(float) override { onUpdate(); }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* target = Node::create();
+        auto* updater = create<Probe>();
+        scene->add(target);
+        scene->add(updater);
+        auto apply = [target](Step step) {
+            if (step == Step::Pause) {
+                target->pause();
+            } else {
+                target->resume();
+            }
+        };
+        std::uint64_t base = h.frame();
+        updater->onUpdate = [&, apply] {
+            if (h.frame() - base == c.updateFrame) apply(c.inUpdate);
+        };
+        updater->startUpdate();
+        std::vector<std::uint64_t> fired;
+        // Scheduled first with the same due time, so it fires first in frame 30.
+        updater->callOnce("earlier", 0.5f, [&, apply](float) { apply(c.inEarlierCall); });
+        target->callOnce("due", 0.5f, [&](float) { fired.push_back(h.frame() - base); });
+        h.step(40);
+        EXPECT_EQ(fired, std::vector<std::uint64_t>{c.fires});
+        target->detach();
+        updater->detach();
     }
 }
 

@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -252,6 +255,299 @@ TEST_F(Lifetime, APopupClosedOnEntryKeepsItsChildrenOutUntilShownAgain) {
         EXPECT_EQ(actions, std::vector<std::uint64_t>{shown + 6});
         popup->detach();
     }
+}
+
+// A seeded churn of popups, calls, actions and listeners, made, cancelled, removed and freed
+// from inside each other's callbacks over thousands of frames. Every piece of work is a ticket
+// in a ledger kept beside the engine: work runs only while its node is alive, in the scene and
+// not cancelled, a single call runs at most once, and none of the single calls left on a node
+// in the scene is lost.
+class Churn : public test::NodeTest {
+protected:
+    // The nodes report to this fixture as they go: free them while it still exists.
+    void TearDown() override { Director::get().reset(); }
+
+    class Churner : public Node {
+    public:
+        Churn* churn = nullptr;
+        int id = 0;
+        ~Churner() override { churn->freed(id); }
+    };
+    enum class Kind { Call, Action, Touch, Key };
+    struct Ticket {
+        int node;
+        Kind kind;
+        bool single;  // runs at most once and must run
+        std::string key;
+        TouchListener* touchListener = nullptr;
+        KeyListener* keyListener = nullptr;
+        bool cancelled = false;
+        int runs = 0;
+    };
+
+    std::uint32_t draw(std::uint32_t n) { return random.nextU32() % n; }
+
+    Churner* make() {
+        auto* n = create<Churner>();
+        n->churn = this;
+        n->id = ++lastId;
+        alive[n->id] = n;
+        return n;
+    }
+    void freed(int id) {
+        alive.erase(id);
+        cancelOf(id, [](const Ticket&) { return true; });
+    }
+    // Marks the node's work that the engine is about to drop (or has dropped) as cancelled.
+    template <class Pred>
+    void cancelOf(int node, Pred pred) {
+        for (int i : byNode[node]) {
+            Ticket& t = tickets[static_cast<std::size_t>(i)];
+            if (!t.cancelled && pred(t)) t.cancelled = true;
+        }
+    }
+    int issue(Churner* n, Kind kind, bool single, std::string key = {}) {
+        tickets.push_back({n->id, kind, single, std::move(key)});
+        int t = static_cast<int>(tickets.size()) - 1;
+        byNode[n->id].push_back(t);
+        return t;
+    }
+    // Called by every piece of work as it runs.
+    void ran(int ticket) {
+        Ticket& t = tickets[static_cast<std::size_t>(ticket)];
+        auto found = alive.find(t.node);
+        if (found == alive.end()) {
+            ++faults, note = "work of a freed node ran";
+        } else if (!found->second->isAttached()) {
+            ++faults, note = "work of a node out of the scene ran";
+        } else if (t.cancelled) {
+            ++faults, note = "cancelled work ran";
+        } else if (t.single && t.runs > 0) {
+            ++faults, note = "a single call ran twice";
+        }
+        ++t.runs;
+        if (t.single) t.cancelled = true;  // done: running again would be a fault
+        if (!quiet && draw(3) == 0) step();
+    }
+
+    Churner* any() {
+        if (alive.empty()) return nullptr;
+        auto it = alive.begin();
+        std::advance(it, draw(static_cast<std::uint32_t>(alive.size())));
+        return it->second;
+    }
+    Node* inScene() {
+        std::vector<Node*> attached{node};
+        for (auto& [id, n] : alive) {
+            if (n->isAttached()) attached.push_back(n);
+        }
+        return attached[draw(static_cast<std::uint32_t>(attached.size()))];
+    }
+    float delay() { return static_cast<float>(1 + draw(30)) / 60.0f; }
+
+    void schedule(Churner* n, const std::string& key, std::function<void()> also = {}) {
+        cancelOf(n->id, [&](const Ticket& t) { return t.kind == Kind::Call && t.key == key; });
+        int t = issue(n, Kind::Call, key != "r", key);
+        auto fn = [this, t, also](float) {
+            ran(t);
+            if (also) also();
+        };
+        if (key == "r") {
+            n->callRepeating(key, 0.1f, fn, 3);
+        } else {
+            n->callOnce(key, delay(), fn);
+        }
+    }
+    void runAction(Churner* n, std::function<void()> also = {}) {
+        int t = issue(n, Kind::Action, true);
+        Action* a = n->run(act::sequence(act::wait(delay()), act::call([this, t, also] {
+            ran(t);
+            if (also) also();
+        })));
+        a->setTag(1000 + t);
+    }
+    void addListener(Churner* n, std::function<void()> also = {}) {
+        bool touch = draw(2) == 0;
+        int t = issue(n, touch ? Kind::Touch : Kind::Key, false);
+        if (touch) {
+            auto* l = TouchListener::create();
+            l->setSwallowing(draw(2) == 0);
+            l->began = [this, t, also](const Touch&) {
+                ran(t);
+                if (also) also();
+                return draw(2) == 0;
+            };
+            l->ended = [this, t](const Touch&) { ran(t); };
+            tickets[static_cast<std::size_t>(t)].touchListener = l;
+            n->listen(l);
+        } else {
+            auto* l = KeyListener::create();
+            l->pressed = [this, t, also](int) {
+                ran(t);
+                if (also) also();
+            };
+            tickets[static_cast<std::size_t>(t)].keyListener = l;
+            n->listen(l);
+        }
+    }
+    void removeListener(Ticket& t) {
+        t.cancelled = true;
+        if (t.touchListener) Director::get().input().remove(t.touchListener);
+        if (t.keyListener) Director::get().input().remove(t.keyListener);
+    }
+    void removeSubtree(Churner* n) {
+        std::vector<Node*> todo{n};
+        std::vector<int> ids;
+        while (!todo.empty()) {
+            Node* next = todo.back();
+            todo.pop_back();
+            if (auto* c = dynamic_cast<Churner*>(next)) ids.push_back(c->id);
+            for (Node* child : next->children()) todo.push_back(child);
+        }
+        for (int id : ids) cancelOf(id, [](const Ticket&) { return true; });
+        n->detach();
+    }
+
+    // A popup built ahead and held only by a closure on a node in the scene, which may show it.
+    void holdPopup() {
+        Churner* popup = make();
+        for (int i = 0, work = static_cast<int>(draw(4)); i < work; ++i) {
+            std::uint32_t which = draw(3);
+            if (which == 0) schedule(popup, "a");
+            if (which == 1) runAction(popup);
+            if (which == 2) addListener(popup);
+        }
+        Node* host = inScene();
+        auto* hostChurner = dynamic_cast<Churner*>(host);
+        RefPtr<Churner> held(popup);
+        auto show = [this, held] {
+            if (held->parent() || draw(2) == 0) return;
+            inScene()->add(held.get());
+        };
+        if (!hostChurner) {
+            // The fixture's own node: a plain call keyed per popup.
+            node->callOnce("show" + std::to_string(popup->id), delay(), [show](float) { show(); });
+            return;
+        }
+        std::uint32_t how = draw(3);
+        if (how == 0) schedule(hostChurner, "show", show);
+        if (how == 1) runAction(hostChurner, show);
+        if (how == 2) addListener(hostChurner, show);
+    }
+
+    // One random change, from the test or from inside any piece of work.
+    void step() {
+        Churner* n = any();
+        std::uint32_t op = draw(n ? 11 : 1);
+        if (alive.size() > 60 && (op < 2 || op == 10)) op = 6;
+        static const char* keys[] = {"a", "b", "c", "r"};
+        switch (op) {
+        case 0: {
+            Churner* c = make();
+            inScene()->add(c);
+            break;
+        }
+        case 1:
+            holdPopup();
+            break;
+        case 2:
+            schedule(n, keys[draw(4)]);
+            break;
+        case 3:
+            runAction(n);
+            break;
+        case 4:
+            addListener(n);
+            break;
+        case 5: {
+            // Cancel one of its pieces of work.
+            std::vector<int> live;
+            for (int i : byNode[n->id]) {
+                if (!tickets[static_cast<std::size_t>(i)].cancelled) live.push_back(i);
+            }
+            if (live.empty()) break;
+            int which = live[draw(static_cast<std::uint32_t>(live.size()))];
+            Ticket& t = tickets[static_cast<std::size_t>(which)];
+            RefPtr<Churner> keep(n);
+            if (t.kind == Kind::Call) {
+                t.cancelled = true;
+                n->cancelCall(t.key);
+            } else if (t.kind == Kind::Action) {
+                t.cancelled = true;
+                n->stopByTag(1000 + which);
+            } else {
+                removeListener(t);
+            }
+            break;
+        }
+        case 6:
+            // Removals thin out a crowded scene and are rarer in a sparse one.
+            if (n->parent() && (alive.size() > 30 || draw(4) == 0)) removeSubtree(n);
+            break;
+        case 7:
+            if (n->isPaused()) {
+                n->resume();
+            } else {
+                n->pause();
+            }
+            break;
+        case 8: {
+            RefPtr<Churner> keep(n);
+            cancelOf(n->id, [](const Ticket& t) { return t.kind == Kind::Call; });
+            n->cancelAllCalls();
+            break;
+        }
+        case 9: {
+            RefPtr<Churner> keep(n);
+            cancelOf(n->id, [](const Ticket& t) { return t.kind == Kind::Action; });
+            n->stopActions();
+            break;
+        }
+        default:
+            holdPopup();
+            break;
+        }
+    }
+
+    SeededRandom random{20240315};
+    std::vector<Ticket> tickets;
+    std::map<int, Churner*> alive;
+    std::map<int, std::vector<int>> byNode;  // tickets by node id
+    int lastId = 0;
+    bool quiet = false;
+    int faults = 0;
+    std::string note;
+};
+
+TEST_F(Churn, NothingRunsAfterItsReleaseAndNothingIsLost) {
+    for (int frame = 0; frame < 10000; ++frame) {
+        step();
+        step();
+        if (frame % 7 == 0) h.tapAt({568, 320});
+        if (frame % 13 == 0) h.pressBack();
+        h.step();
+    }
+    quiet = true;
+    for (auto& [id, n] : std::map<int, Churner*>(alive)) n->resume();
+    h.advance(1.0);
+    EXPECT_EQ(faults, 0) << note;
+
+    int lost = 0, singles = 0, ranSingles = 0;
+    for (const Ticket& t : tickets) {
+        if (!t.single) continue;
+        ++singles;
+        if (t.runs > 0) ++ranSingles;
+        auto found = alive.find(t.node);
+        if (!t.cancelled && t.runs == 0 && found != alive.end() && found->second->isAttached()) ++lost;
+    }
+    EXPECT_EQ(lost, 0);
+    // The churn did what it is for: many popups and calls came and went.
+    EXPECT_GT(lastId, 2000);
+    EXPECT_GT(ranSingles, 2000);
+    EXPECT_GT(singles, ranSingles);
+
+    Director::get().reset();
+    EXPECT_TRUE(alive.empty()) << alive.size() << " nodes outlived the reset";
 }
 
 }  // namespace

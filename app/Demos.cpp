@@ -17,6 +17,7 @@
 #include "Classes/services/RingPopup.h"
 #include "Classes/services/ServicePopup.h"
 #include "Classes/shop/MainShop.h"
+#include "Classes/shop/UpgradePopup.h"
 #include "Classes/state/DesignData.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/LoadingScene.h"
@@ -72,6 +73,17 @@ engine::Scene* CurrencyBarDemo() {
     engine::Layer* map = engine::Layer::create();
     scene->add(map);
     map->add(TopPanel::create(), 10000, 555);
+    return scene;
+}
+
+// The upgrades as the map opens them at map level 12, the stations unlocked up to it: cards to
+// buy with the bar's coins.
+engine::Scene* UpgradesDemo() {
+    engine::Scene* scene = CurrencyBarDemo();
+    for (WhichLevel = 1; WhichLevel <= 12; ++WhichLevel) DC_AutoUnlock();
+    WhichLevel = 12;
+    isUpgradeTap = true;
+    scene->children().front()->add(UpgradePopup::create(), 1000, UpgradePopup::MapTag);
     return scene;
 }
 
@@ -282,6 +294,7 @@ struct Demo {
 constexpr Demo Demos[] = {
     {"top-panel", "the in-level top panel on an empty floor, with two bills and a praise bonus", TopPanelDemo},
     {"currency-bar", "the level map's currency bar with the store-unit clock running", CurrencyBarDemo},
+    {"upgrades", "the upgrade popup over the currency bar, with the stations of map level 12 to upgrade", UpgradesDemo},
     {"shop", "the shop opened from the currency bar, with its packs and free videos", ShopDemo},
     {"actor-walk", "the stylist and a customer walking to and fro on the salon floor's map", ActorWalkDemo},
     {"loading", "the loading screen, which fades to the level map of a new game", LoadingScene::createScene},

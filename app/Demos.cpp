@@ -12,7 +12,12 @@
 #include "Classes/level/SuccessPopup.h"
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/meta/TopPanel.h"
+#include "Classes/services/BoyGirlClothSelection.h"
 #include "Classes/services/EaringPopup.h"
+#include "Classes/services/EyebrawPopup.h"
+#include "Classes/services/HatPopup.h"
+#include "Classes/services/LipStickPopup.h"
+#include "Classes/services/MeasurementPopup.h"
 #include "Classes/services/NailPolishPopup.h"
 #include "Classes/services/PerfumePopup.h"
 #include "Classes/services/ReadyClothPopup.h"
@@ -188,6 +193,24 @@ constexpr ServiceGame ServiceGames[] = {
     {"ring", []() -> ServicePopup* { return RingPopup::create(); }, 4},
     {"outfit-girl", []() -> ServicePopup* { return ReadyClothGirlPopup::create(); }, 10},
     {"outfit-boy", []() -> ServicePopup* { return ReadyClothBoyPopup::create(); }, 10},
+    // The floor dresses these two for the customer: a girl here.
+    {"cloth-selection",
+     []() -> ServicePopup* {
+         BoyGirlClothSelection* popup = BoyGirlClothSelection::create();
+         popup->UpdateValue(2);
+         return popup;
+     },
+     9},
+    {"hat",
+     []() -> ServicePopup* {
+         HatPopup* popup = HatPopup::create();
+         popup->UpdateValue(2);
+         return popup;
+     },
+     8},
+    {"measurement", []() -> ServicePopup* { return MeasurementPopup::create(); }, 7},
+    {"lipstick", []() -> ServicePopup* { return LipStickPopup::create(); }, 5},
+    {"eyebrow", []() -> ServicePopup* { return EyebrawPopup::create(); }, 5},
 };
 
 // The floor's picture under one service game, opened again a second after each report.

@@ -6,11 +6,18 @@
 
 #include "Classes/level/Character.h"
 #include "Classes/level/CommonPlayAreaTopPanel.h"
+#include "Classes/level/FailPopup.h"
 #include "Classes/level/LevelGeneration.h"
 #include "Classes/level/PlayArea.h"
+#include "Classes/level/SuccessPopup.h"
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/meta/TopPanel.h"
+#include "Classes/services/BoyGirlClothSelection.h"
 #include "Classes/services/EaringPopup.h"
+#include "Classes/services/EyebrawPopup.h"
+#include "Classes/services/HatPopup.h"
+#include "Classes/services/LipStickPopup.h"
+#include "Classes/services/MeasurementPopup.h"
 #include "Classes/services/NailPolishPopup.h"
 #include "Classes/services/PerfumePopup.h"
 #include "Classes/services/ReadyClothPopup.h"
@@ -198,6 +205,24 @@ constexpr ServiceGame ServiceGames[] = {
     {"ring", []() -> ServicePopup* { return RingPopup::create(); }, 4},
     {"outfit-girl", []() -> ServicePopup* { return ReadyClothGirlPopup::create(); }, 10},
     {"outfit-boy", []() -> ServicePopup* { return ReadyClothBoyPopup::create(); }, 10},
+    // The floor dresses these two for the customer: a girl here.
+    {"cloth-selection",
+     []() -> ServicePopup* {
+         BoyGirlClothSelection* popup = BoyGirlClothSelection::create();
+         popup->UpdateValue(2);
+         return popup;
+     },
+     9},
+    {"hat",
+     []() -> ServicePopup* {
+         HatPopup* popup = HatPopup::create();
+         popup->UpdateValue(2);
+         return popup;
+     },
+     8},
+    {"measurement", []() -> ServicePopup* { return MeasurementPopup::create(); }, 7},
+    {"lipstick", []() -> ServicePopup* { return LipStickPopup::create(); }, 5},
+    {"eyebrow", []() -> ServicePopup* { return EyebrawPopup::create(); }, 5},
 };
 
 // The floor's picture under one service game, opened again a second after each report.
@@ -284,6 +309,37 @@ engine::Scene* DailyRewardDemo() {
     isRewardAvailable = true;
     return MapWithProgress(nullptr);
 }
+// Level 5 played on the panel for a moment: eight of ten customers billed for 130 of 150
+// coins, or (for the fail popup) only 80. When the clock stops, the result popup opens.
+template <class Popup>
+engine::Scene* ResultDemo(int coins, const char* failMessage) {
+    WhichLevel = 5;
+    setLevelReach(4);
+    setGoalFailMSG(failMessage);
+    engine::Scene* scene = engine::Scene::create();
+    PanelDemoFloor* floor = PanelDemoFloor::create();
+    scene->add(floor);
+    engine::Sprite* background = engine::Sprite::create("PlayArea_BG.png");
+    background->setPosition(568, 320);
+    floor->add(background, -1);
+    CommonPlayAreaTopPanel* panel = CommonPlayAreaTopPanel::create();
+    floor->add(panel, 100);
+    panel->setTimer(0, 42);
+    panel->setCustomerTarget(10);
+    panel->setCoinTarget(150);
+    floor->callOnce("bill", 0.1f, [panel, coins](float) {
+        for (int i = 0; i < 8; ++i) panel->IncreaseCustomerCount();
+        panel->AddCoinToPanel(coins - 12, {560, 300}, 80, 12);
+    });
+    floor->callOnce("end", 2.0f, [floor, panel](float) {
+        panel->stopTimer();
+        floor->add(Popup::create(), 10000, 2222);
+    });
+    return scene;
+}
+
+engine::Scene* SuccessPopupDemo() { return ResultDemo<SuccessPopup>(130, ""); }
+engine::Scene* FailPopupDemo() { return ResultDemo<FailPopup>(80, "Sorry!! You failed to serve every customer."); }
 
 struct Demo {
     const char* name;
@@ -305,6 +361,8 @@ constexpr Demo Demos[] = {
     {"achievements", "the achievements list over the level map, two goals claimable", AchievementsDemo},
     {"level-map", "the level map with 23 levels cleared and the stars of the last win dropping in", LevelMapDemo},
     {"service", "a service mini-game over the floor, opened again after each report (--game NAME)", ServiceDemo},
+    {"success-popup", "a level won with two stars, and the success popup's reveal", SuccessPopupDemo},
+    {"fail-popup", "a level failed with one star, and the fail popup's reveal", FailPopupDemo},
 };
 
 }  // namespace

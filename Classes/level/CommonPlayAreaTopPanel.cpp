@@ -234,13 +234,18 @@ void CommonPlayAreaTopPanel::setAllStatus() {
         stars += 1;
     }
     if (isStarEarned(3)) {
-        std::int64_t third = first;
-        if (first < coins) third += coins - target;
-        std::int64_t paidBefore = getCurLevel_GetPerStar1Coin() + getCurLevel_GetPerStar2Coin();
-        if (coins > paidBefore + third) third = coins - paidBefore;
-        // Discards after the bar was full can leave fewer coins than stars 1 and 2 pay; star 3
-        // then pays nothing rather than taking coins back from the wallet.
-        setCurLevel_GetPerStarCoin(3, static_cast<int>(std::max<std::int64_t>(third, 0)));
+        // All three stars pay exactly what was earned, star 3 taking the rest. Discards after
+        // the bar was full can leave less than stars 1 and 2 pay: the shortfall comes off star
+        // 2, then off star 1, so no star ever takes coins back from the wallet.
+        std::int64_t shares[3] = {first, second, coins - first - second};
+        for (int star = 2; star >= 1; --star) {
+            if (shares[star] >= 0) break;
+            shares[star - 1] += shares[star];
+            shares[star] = 0;
+        }
+        for (int star = 1; star <= 3; ++star) {
+            setCurLevel_GetPerStarCoin(star, static_cast<int>(shares[star - 1]));
+        }
         stars += 1;
     }
     setCurLevel_GetStar(stars);

@@ -6,7 +6,12 @@
 
 #include "Classes/level/FloorPoints.h"
 #include "Classes/level/PlayArea.h"
+#include "Classes/services/BoyGirlClothSelection.h"
 #include "Classes/services/EaringPopup.h"
+#include "Classes/services/EyebrawPopup.h"
+#include "Classes/services/HatPopup.h"
+#include "Classes/services/LipStickPopup.h"
+#include "Classes/services/MeasurementPopup.h"
 #include "Classes/services/NailPolishPopup.h"
 #include "Classes/services/PerfumePopup.h"
 #include "Classes/services/ReadyClothPopup.h"
@@ -284,6 +289,23 @@ void PlayArea::openServicePopup(int activity, Character* customer, int kind) {
                 popup = ReadyClothGirlPopup::create();
             } else {
                 popup = ReadyClothBoyPopup::create();
+            }
+            break;
+        case 46: popup = LipStickPopup::create(); break;
+        case 48: popup = EyebrawPopup::create(); break;
+        case 60: popup = MeasurementPopup::create(); break;
+        // The hat and the cupboard's outfits are dressed for the customer: 1 boy or man, 2 girl
+        // or woman.
+        case 62:
+            if (HatPopup* hat = HatPopup::create()) {
+                hat->UpdateValue(customer->Gender + 1);
+                popup = hat;
+            }
+            break;
+        case 64:
+            if (BoyGirlClothSelection* cloth = BoyGirlClothSelection::create()) {
+                cloth->UpdateValue(customer->Gender + 1);
+                popup = cloth;
             }
             break;
         default: break;

@@ -4,11 +4,17 @@
 #include <ostream>
 #include <string>
 
+#include "Classes/services/BoyGirlClothSelection.h"
 #include "Classes/services/EaringPopup.h"
+#include "Classes/services/EyebrawPopup.h"
+#include "Classes/services/HatPopup.h"
+#include "Classes/services/LipStickPopup.h"
+#include "Classes/services/MeasurementPopup.h"
 #include "Classes/services/NailPolishPopup.h"
 #include "Classes/services/PerfumePopup.h"
 #include "Classes/services/ReadyClothPopup.h"
 #include "Classes/services/RingPopup.h"
+#include "tests/support/ChoosingSolvers.h"
 #include "tests/support/ServiceSolvers.h"
 
 namespace test {
@@ -26,6 +32,8 @@ struct ServiceCase {
     int station;
     // How many of the body's pictures jump when the popup opens.
     int jumping;
+    // From creation to the opening.
+    double opensAfter = 0.1;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const ServiceCase& c) { return out << c.name; }
@@ -53,6 +61,36 @@ inline std::vector<ServiceCase> serviceCases() {
         {"ReadyClothBoyPopup", [] { return ReadyClothBoyPopup::create(); },
          [](Harness& h, ServicePopup& p, double at) { return solveOutfit(h, dynamic_cast<ReadyClothPopup&>(p), at); },
          0, 10, 3 + 3},
+        // The floor dresses these two for the customer right after creating them.
+        {"BoyGirlClothSelection",
+         [] {
+             BoyGirlClothSelection* popup = BoyGirlClothSelection::create();
+             popup->UpdateValue(2);
+             return popup;
+         },
+         [](Harness& h, ServicePopup& p, double at) {
+             return solveClothSelection(h, dynamic_cast<BoyGirlClothSelection&>(p), at);
+         },
+         0.4, 9, 0, 1.0},
+        {"HatPopup",
+         [] {
+             HatPopup* popup = HatPopup::create();
+             popup->UpdateValue(1);
+             return popup;
+         },
+         [](Harness& h, ServicePopup& p, double at) { return solveHat(h, dynamic_cast<HatPopup&>(p), at); }, 0.4, 8, 0,
+         1.0},
+        {"LipStickPopup", [] { return LipStickPopup::create(); },
+         [](Harness& h, ServicePopup& p, double at) { return solveLipstick(h, dynamic_cast<LipStickPopup&>(p), at); },
+         1.0, 5, 4 + 1},
+        {"EyebrawPopup", [] { return EyebrawPopup::create(); },
+         [](Harness& h, ServicePopup& p, double at) { return solveEyebrow(h, dynamic_cast<EyebrawPopup&>(p), at); },
+         0.0, 5, 8 + 2},
+        {"MeasurementPopup", [] { return MeasurementPopup::create(); },
+         [](Harness& h, ServicePopup& p, double at) {
+             return solveMeasurement(h, dynamic_cast<MeasurementPopup&>(p), at);
+         },
+         1.8, 7, 0},
     };
 }
 

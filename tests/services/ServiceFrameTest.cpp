@@ -41,7 +41,7 @@ TEST_P(ServiceFrameTest, LeftAloneReportsOnceTwentySecondsAfterItOpens) {
     EXPECT_EQ(popup->body()->scale(), 0);
     EXPECT_EQ(popup->backdrop()->opacity(), 0);
     double opened = untilOpened(*popup);
-    EXPECT_NEAR(opened - added, 0.1, Frame + 1e-9);
+    EXPECT_NEAR(opened - added, GetParam().opensAfter, Frame + 1e-9);
 
     // The hearts empty right to left as the bar runs down.
     struct HeartsAt {
@@ -118,8 +118,9 @@ TEST_P(ServiceFrameTest, AWinInTheLastSecondReportsOnce) {
 
 TEST_P(ServiceFrameTest, TheBackKeyDoesNothing) {
     ServicePopup* popup = openCase();
+    h.advance(0.9);
+    EXPECT_FALSE(popup->keyListener()->isEnabled()) << "on 1.0 s after creation";
     double opened = untilOpened(*popup);
-    EXPECT_FALSE(popup->keyListener()->isEnabled());
     h.advance(opened + 1.5 - h.time());
     ASSERT_TRUE(popup->keyListener()->isEnabled());
     float bar = popup->timeBar()->percentage();

@@ -1,16 +1,25 @@
 #include <algorithm>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/audio/RecordingAudio.h"
+#include "engine/base/Format.h"
 #include "engine/resource/SkeletonData.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
+#include "Classes/services/BoyGirlClothSelection.h"
+#include "Classes/services/EyebrawPopup.h"
+#include "Classes/services/HatPopup.h"
+#include "Classes/services/LipStickPopup.h"
+#include "Classes/services/MeasurementPopup.h"
 #include "Classes/services/NailPolishPopup.h"
 #include "tests/level/floor/FloorFixture.h"
+#include "tests/support/ChoosingSolvers.h"
 
 namespace {
 
@@ -233,6 +242,14 @@ TEST_F(FloorPlay, ASettledServiceBillsTheCustomerAndSendsItOn) {
         if (c.tool >= 0) fetch(c.tool);
         const float patience = customer->getCharacterPercentage();
         tapUnit(c.kind, c.unit);
+        // At the cupboard the outfit game opens over the floor, and the player wins it.
+        if (c.kind == 9) {
+            const int popupTag = PlayArea::CustomerTagBase + ServicePopupTagOffset;
+            ASSERT_TRUE(h.runUntil([&] { return floor->childByTag(popupTag) != nullptr; }, 60 * 20));
+            auto* cloth = dynamic_cast<BoyGirlClothSelection*>(floor->childByTag(popupTag));
+            ASSERT_NE(cloth, nullptr);
+            test::solveClothSelection(h, *cloth);
+        }
         ASSERT_TRUE(h.runUntil([&] { return customer->getEarnCoin() > 0; }, 60 * 30));
         EXPECT_EQ(customer->getEarnCoin(), 20);
         EXPECT_EQ(customer->getTotalTip(), 3);
@@ -313,6 +330,73 @@ TEST_F(FloorPlay, ASewingMachineMakesItsItemAndItsSoundEndsWithTheFloor) {
     h.step();
     EXPECT_FALSE(h.audio().isEffectPlaying(second));
 }
+
+// A service whose game the floor opens, the tool it needs (-1 none) and how the game is won.
+struct ServiceGameCase {
+    const char* name;
+    int kind;
+    int activity;
+    int tool;
+    std::function<double(test::Harness&, ServicePopup&)> solve;
+};
+
+void PrintTo(const ServiceGameCase& c, std::ostream* out) { *out << c.name; }
+
+class FloorServiceGames : public FloorPlay, public ::testing::WithParamInterface<ServiceGameCase> {};
+
+// The game opens over the customer's unit, the hat and the cupboard dressed for the customer,
+// and winning it settles the service onto the bill without waiting for the time bar.
+TEST_P(FloorServiceGames, TheGameOpensForItsServiceAndItsWinSettlesIt) {
+    const ServiceGameCase& c = GetParam();
+    play({{c.kind, c.activity}});
+    Character* customer = seated(0);
+    if (c.tool >= 0) fetch(c.tool);
+    sendTo(customer, c.kind, 0);
+    tapUnit(c.kind, 0);
+    const int popupTag = PlayArea::CustomerTagBase + ServicePopupTagOffset;
+    ASSERT_TRUE(h.runUntil([&] { return floor->childByTag(popupTag) != nullptr; }, 60 * 20));
+    engine::RefPtr<ServicePopup> popup(dynamic_cast<ServicePopup*>(floor->childByTag(popupTag)));
+    ASSERT_NE(popup.get(), nullptr);
+    EXPECT_EQ(popup->className(), c.name);
+    EXPECT_EQ(popup->WhichStation, c.kind);
+    const int gender = customer->Gender + 1;
+    if (auto* hat = dynamic_cast<HatPopup*>(popup.get())) {
+        EXPECT_EQ(hat->statue()->pictureName(), engine::format("HT_Statue%d.png", gender));
+    }
+    if (auto* cloth = dynamic_cast<BoyGirlClothSelection*>(popup.get())) {
+        EXPECT_EQ(cloth->customer()->pictureName(), engine::format("CLTHSELECT_BoyGirl%d.png", gender));
+    }
+
+    const double won = c.solve(h, *popup);
+    ASSERT_TRUE(h.runUntil([&] { return popup->parent() == nullptr; }, 60 * 10));
+    EXPECT_LT(h.time() - won, 5.0) << "won, not waited out";
+    EXPECT_FALSE(h.logged("Time Over"));
+    // The stylist finishes the service on the floor before it settles.
+    ASSERT_TRUE(h.runUntil([&] { return customer->getEarnCoin() > 0; }, 60 * 5));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, FloorServiceGames,
+    ::testing::Values(
+        ServiceGameCase{"LipStickPopup", 5, 46, 6,
+                        [](test::Harness& h, ServicePopup& p) {
+                            return test::solveLipstick(h, dynamic_cast<LipStickPopup&>(p));
+                        }},
+        ServiceGameCase{"EyebrawPopup", 5, 48, 8,
+                        [](test::Harness& h, ServicePopup& p) {
+                            return test::solveEyebrow(h, dynamic_cast<EyebrawPopup&>(p));
+                        }},
+        ServiceGameCase{"MeasurementPopup", 7, 60, 2,
+                        [](test::Harness& h, ServicePopup& p) {
+                            return test::solveMeasurement(h, dynamic_cast<MeasurementPopup&>(p));
+                        }},
+        ServiceGameCase{"HatPopup", 8, 62, -1,
+                        [](test::Harness& h, ServicePopup& p) { return test::solveHat(h, dynamic_cast<HatPopup&>(p)); }},
+        ServiceGameCase{"BoyGirlClothSelection", 9, 64, -1,
+                        [](test::Harness& h, ServicePopup& p) {
+                            return test::solveClothSelection(h, dynamic_cast<BoyGirlClothSelection&>(p));
+                        }}),
+    [](const ::testing::TestParamInfo<ServiceGameCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FloorPlay, TheBillingComputerBillsTheCounterAndSeesThemOut) {
     play({{4, 43}});

@@ -316,12 +316,13 @@ TEST_F(TopPanelTest, StarsFillOnceEachWhateverArrivesLater) {
 TEST_F(TopPanelTest, DiscardsAfterAFullBarKeepTheStarsAndNeverMakeAStarPayBack) {
     struct Case {
         int discards;
-        int star3;
+        int star1, star2, star3;
     };
-    // Star 3 pays 40 % of the target plus what the coins are above it; a discard below 60 %
-    // would make that negative, and star 3 then pays nothing. Below 40 % the rest rule no
-    // longer applies and star 3 keeps its 40 %.
-    for (Case c : {Case{10, 30}, Case{40, 0}, Case{45, 0}, Case{50, 0}, Case{70, 40}}) {
+    // With all three stars the three pay exactly what is left after the discards: star 3 the
+    // rest of it, and when stars 1 and 2 alone would pay more, the shortfall comes off star 2,
+    // then off star 1. None pays less than nothing.
+    for (Case c : {Case{10, 40, 20, 30}, Case{40, 40, 20, 0}, Case{45, 40, 15, 0}, Case{60, 40, 0, 0},
+                   Case{70, 30, 0, 0}, Case{99, 1, 0, 0}, Case{100, 0, 0, 0}, Case{130, 0, 0, 0}}) {
         SCOPED_TRACE(c.discards);
         CommonPlayAreaTopPanel* fresh = CommonPlayAreaTopPanel::create();
         floor->add(fresh, 100);
@@ -330,11 +331,13 @@ TEST_F(TopPanelTest, DiscardsAfterAFullBarKeepTheStarsAndNeverMakeAStarPayBack) 
         settleBar();
         for (int i = 0; i < c.discards; ++i) fresh->DecreseCoinInpanel(1);
         fresh->stopTimer();
+        const int left = std::max(0, 100 - c.discards);
         EXPECT_EQ(getCurLevel_GetStar(), 3);
-        EXPECT_EQ(getCurLevel_GetCoin(), 100 - c.discards);
-        EXPECT_EQ(getCurLevel_GetPerStar1Coin(), 40);
-        EXPECT_EQ(getCurLevel_GetPerStar2Coin(), 20);
+        EXPECT_EQ(getCurLevel_GetCoin(), left);
+        EXPECT_EQ(getCurLevel_GetPerStar1Coin(), c.star1);
+        EXPECT_EQ(getCurLevel_GetPerStar2Coin(), c.star2);
         EXPECT_EQ(getCurLevel_GetPerStar3Coin(), c.star3);
+        EXPECT_EQ(getCurLevel_GetPerStar1Coin() + getCurLevel_GetPerStar2Coin() + getCurLevel_GetPerStar3Coin(), left);
     }
 }
 

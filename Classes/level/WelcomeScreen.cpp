@@ -5,7 +5,9 @@
 #include "Classes/bridge/demoClass.h"
 #include "Classes/level/PlayArea.h"
 #include "Classes/meta/LevelScreen.h"
+#include "Classes/meta/PowerUp.h"
 #include "Classes/meta/TopPanel.h"
+#include "Classes/shop/InsufficentGems.h"
 #include "Classes/state/DesignData.h"
 #include "Classes/state/EffectHelpers.h"
 #include "Classes/state/GameGlobals.h"
@@ -188,6 +190,7 @@ void WelcomeScreen::closeTapped() {
     ButtonSound();
     TapEffect(CloseButton, 1, 1);
     callOnce("Close", 0.4f, [this](float) {
+        if (auto* powerUp = dynamic_cast<PowerUp*>(parent())) powerUp->Start_Vocal();
         PopupCloseSFX();
         detach();
     });
@@ -198,14 +201,17 @@ void WelcomeScreen::playTapped() {
     TapEffect(PlayButton, 1, 1);
     demoClass::Promotion_HideMoreButton();
     if (getTools() < PlayCost) {
-        log("InsufficentGems is not part of this build; nothing is charged");
+        if (InsufficentGems* shortage = InsufficentGems::create()) {
+            add(shortage, ShortagePopupZ);
+            shortage->Create_PlayArea_With(false, false, true);
+        }
         return;
     }
     if (!beginStart()) return;
     log("Check Iphone=====%d", isIphone5 ? 1 : 0);
     demoClass::Hide_Banner();
     auto* map = dynamic_cast<LevelScreen*>(grandparent());
-    auto* bar = map ? dynamic_cast<TopPanel*>(map->childByTag(LevelScreen::LevelScreenTopPanelTag)) : nullptr;
+    TopPanel* bar = map ? map->TopPanelLayer : nullptr;
     {
         // The charge and the armed power-up stand or fall together.
         ProgressCommit commit;

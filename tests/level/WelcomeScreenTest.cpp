@@ -7,6 +7,10 @@
 #include "Classes/bridge/AndroidJNI.h"
 #include "Classes/level/PlayArea.h"
 #include "Classes/level/WelcomeScreen.h"
+#include "Classes/meta/LevelScreen.h"
+#include "Classes/meta/MainScreen.h"
+#include "Classes/meta/PowerUp.h"
+#include "Classes/shop/InsufficentGems.h"
 #include "Classes/state/DesignData.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/ProgressStore.h"
@@ -58,9 +62,43 @@ protected:
         return starts;
     }
 
+    // From the level map of a new game, by taps: level 1, then START GAME on its power-up
+    // screen, and the popup that opens there, once shown.
+    WelcomeScreen* openFromMap() {
+        map = run<LevelScreen>(LevelScreen::createScene());
+        h.advance(2.5);
+        return startFromMap();
+    }
+
+    WelcomeScreen* startFromMap() {
+        EXPECT_TRUE(h.tap(map->thumbnail(0)));
+        h.advance(2.5);
+        auto* powerUp = dynamic_cast<PowerUp*>(map->childByTag(LevelScreen::ViewTag(LevelScreen::PowerUpView)));
+        if (!powerUp) return nullptr;
+        EXPECT_TRUE(h.tap(powerUp->startButton()));
+        h.advance(1.3);
+        popup = dynamic_cast<WelcomeScreen*>(powerUp->childByTag(WelcomeScreen::WelcomeScreenTag));
+        if (!popup) return nullptr;
+        popupScene = map->parent();
+        changesBefore = h.sceneChanges().size();
+        h.advance(2.5);
+        return popup;
+    }
+
+    struct Wallet {
+        int coins, diamonds, units;
+        bool operator==(const Wallet&) const = default;
+    };
+    static Wallet wallet() { return {getCoin(), getDiamond(), getTools()}; }
+    Wallet committedWallet() {
+        auto committed = h.store().committedSnapshot();
+        return {committed["GameCoin"].asInt(), committed["GameDiamond"].asInt(), committed["GameTools"].asInt()};
+    }
+
     int videosAsked() const { return static_cast<int>(callsOf("showVideoAd").size()); }
 
     WelcomeScreen* popup = nullptr;
+    LevelScreen* map = nullptr;
     const engine::Node* popupScene = nullptr;
     std::size_t changesBefore = 0;
 };
@@ -181,6 +219,77 @@ TEST_F(WelcomeScreenTest, AVideoThatNeverPaysLeavesPlayWorking) {
     ASSERT_TRUE(h.tap(popup->playButton()));
     h.advance(1.3);
     EXPECT_EQ(floorStarts().size(), 1u);
+}
+
+struct ChargeCase {
+    const char* name;
+    int units;
+    bool starts;
+};
+
+class PlayCharge : public WelcomeScreenTest, public ::testing::WithParamInterface<ChargeCase> {};
+
+// PLAY over the level map takes ten units through its bar, or with fewer opens the shortage
+// popup on store units and takes nothing.
+TEST_P(PlayCharge, TakesTenUnitsOrOpensTheShortagePopup) {
+    const ChargeCase& c = GetParam();
+    h.store().setInt("GameTools", c.units);
+    h.store().flush();
+    ASSERT_NE(openFromMap(), nullptr);
+    const Wallet before = wallet();
+    ASSERT_TRUE(h.tap(popup->playButton()));
+    const Wallet after = c.starts ? Wallet{before.coins, before.diamonds, c.units - 10} : before;
+    EXPECT_EQ(wallet(), after);
+    EXPECT_EQ(committedWallet(), after) << "the charge is written at once";
+    InsufficentGems* shortage = nullptr;
+    for (engine::Node* child : popup->children()) {
+        if (auto* gems = dynamic_cast<InsufficentGems*>(child)) shortage = gems;
+    }
+    EXPECT_EQ(shortage != nullptr, !c.starts);
+    if (shortage) {
+        EXPECT_EQ(shortage->z(), WelcomeScreen::ShortagePopupZ);
+        EXPECT_EQ(shortage->shortageMode(), 2) << "the store-unit panel";
+    }
+    h.advance(2);
+    EXPECT_EQ(floorStarts().size(), c.starts ? 1u : 0u);
+    EXPECT_EQ(wallet(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayCharge,
+                         ::testing::Values(ChargeCase{"exactly_ten", 10, true}, ChargeCase{"nine", 9, false},
+                                           ChargeCase{"none", 0, false}, ChargeCase{"fifty", 50, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WelcomeScreenTest, TheVideoOverTheMapStartsWithoutCharging) {
+    ASSERT_NE(openFromMap(), nullptr);
+    const Wallet before = wallet();
+    ASSERT_TRUE(h.tap(popup->videoButton()));
+    AndroidJNI::getReward();
+    h.advance(2);
+    EXPECT_EQ(floorStarts().size(), 1u);
+    EXPECT_EQ(wallet(), before);
+}
+
+// A new game from the title to the salon floor by taps alone, the wallet checked on each screen.
+TEST_F(WelcomeScreenTest, ANewGameReachesTheFloorOfLevelOneByTaps) {
+    const Wallet start = wallet();
+    auto* title = run<MainScreen>(MainScreen::createScene());
+    h.advance(1.5);
+    ASSERT_TRUE(h.tap(title->playButton()));
+    ASSERT_TRUE(h.runUntil([this] { return runningLayer<LevelScreen>() != nullptr; }, 600));
+    EXPECT_EQ(wallet(), start);
+    map = runningLayer<LevelScreen>();
+    h.advance(2.5);
+    ASSERT_NE(startFromMap(), nullptr);
+    EXPECT_EQ(WhichLevel, 1);
+    EXPECT_EQ(wallet(), start);
+    ASSERT_TRUE(h.tap(popup->playButton()));
+    h.advance(2.5);
+    ASSERT_EQ(floorStarts().size(), 1u);
+    PlayArea* floor = runningLayer<PlayArea>();
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(wallet(), (Wallet{start.coins, start.diamonds, start.units - 10}));
+    EXPECT_EQ(committedWallet(), wallet());
 }
 
 }  // namespace

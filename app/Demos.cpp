@@ -10,6 +10,7 @@
 #include "Classes/level/LevelGeneration.h"
 #include "Classes/level/PlayArea.h"
 #include "Classes/level/SuccessPopup.h"
+#include "Classes/level/WelcomeScreen.h"
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/meta/TopPanel.h"
 #include "Classes/services/BoyGirlClothSelection.h"
@@ -190,6 +191,16 @@ engine::Scene* FloorDemo() {
     return PlayArea::createScene();
 }
 
+// The level start popup of the level given with --level (1 when none is) on a new game; PLAY or
+// the video leads on to the floor.
+engine::Scene* LevelStartDemo() {
+    // A new game's defaults put the level back to 1.
+    const int level = WhichLevel < 1 ? 1 : WhichLevel;
+    LoadFirstTimeData();
+    WhichLevel = level;
+    return WelcomeScreen::createScene();
+}
+
 // The service mini-games the service demo can open, with the station the floor serves each at.
 struct ServiceGame {
     const char* name;
@@ -359,6 +370,7 @@ constexpr Demo Demos[] = {
     {"daily-challenge", "the daily challenge over the level map, one card claimable", DailyChallengeDemo},
     {"daily-reward", "the daily reward game over the level map: the pots show, close and circle", DailyRewardDemo},
     {"achievements", "the achievements list over the level map, two goals claimable", AchievementsDemo},
+    {"level-start", "the level start popup of the level given with --level N, leading to its floor", LevelStartDemo},
     {"level-map", "the level map with 23 levels cleared and the stars of the last win dropping in", LevelMapDemo},
     {"service", "a service mini-game over the floor, opened again after each report (--game NAME)", ServiceDemo},
     {"success-popup", "a level won with two stars, and the success popup's reveal", SuccessPopupDemo},

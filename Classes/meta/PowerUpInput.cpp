@@ -1,5 +1,6 @@
 // The power-up screen's taps, its purchases and its way out.
 #include "Classes/bridge/demoClass.h"
+#include "Classes/level/WelcomeScreen.h"
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/meta/PowerUp.h"
 #include "Classes/meta/TopPanel.h"
@@ -212,9 +213,6 @@ void PowerUp::OpenShortageOfDiamonds() {
     shortage->Create_PlayArea_With(false, true, false);
 }
 
-// The level start popup is made in this one place, so it drops in here when it is built.
-
 void PowerUp::OpenLevelStart() {
-    log("WelcomeScreen is not part of this build; the power-up screen comes back");
-    Start_Vocal();
+    if (WelcomeScreen* start = WelcomeScreen::create()) add(start, 0, WelcomeScreenTag);
 }

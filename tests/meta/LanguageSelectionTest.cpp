@@ -13,6 +13,7 @@
 #include "Classes/state/MultiLanguage.h"
 #include "engine/director/Director.h"
 #include "engine/resource/PropertyList.h"
+#include "engine/resource/Texture.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/Store.h"
@@ -181,8 +182,12 @@ TEST_P(EveryLanguage, TheMenuScreensShowNoMissingText) {
     ASSERT_TRUE(h.tap(settings->closeButton()));
     h.advance(2.5);
 
-    ASSERT_NE(openFromMap<LanguageSelection>(LevelScreen::Language, LevelScreen::LanguageView), nullptr);
+    auto* picker = openFromMap<LanguageSelection>(LevelScreen::Language, LevelScreen::LanguageView);
+    ASSERT_NE(picker, nullptr);
     EXPECT_EQ(untranslated(), std::vector<std::string>{}) << "language selection";
+    for (int position = 0; position < LanguageSelection::FlagCount; ++position) {
+        EXPECT_FALSE(picker->flag(position)->texture()->isPlaceholder()) << "flag " << position + 1 << " is drawn";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EveryLanguage, ::testing::Range(0, 8));

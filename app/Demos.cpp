@@ -20,6 +20,7 @@
 #include "Classes/state/DesignData.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/LoadingScene.h"
+#include "Classes/state/MultiLanguage.h"
 #include "Classes/state/ProgressStore.h"
 #include "engine/base/Format.h"
 #include "engine/base/Ref.h"
@@ -162,6 +163,24 @@ engine::Scene* LevelMapDemo() {
     return LevelScreen::createScene();
 }
 
+// The level map of LevelMapDemo with one of its popups opened as its side button opens it.
+engine::Scene* MapWithPopup(void (LevelScreen::*enter)()) {
+    engine::Scene* scene = LevelMapDemo();
+    for (engine::Node* child : scene->children()) {
+        auto* map = dynamic_cast<LevelScreen*>(child);
+        if (!map) continue;
+        map->callOnce("OpenDemoPopup", 2.0f, [map, enter](float) {
+            map->HideLevelButtons();
+            map->ExitCurrentScreen();
+            (map->*enter)();
+        });
+    }
+    return scene;
+}
+
+engine::Scene* SettingsDemo() { return MapWithPopup(&LevelScreen::EnterSettingScreen); }
+engine::Scene* LanguagesDemo() { return MapWithPopup(&LevelScreen::EnterLanguageSelection); }
+
 // The salon floor of the level given with --level (1 when none is), generated as the level start
 // popup does on a new game.
 engine::Scene* FloorDemo() {
@@ -291,18 +310,26 @@ constexpr Demo Demos[] = {
     {"daily-reward", "the daily reward game over the level map: the pots show, close and circle", DailyRewardDemo},
     {"achievements", "the achievements list over the level map, two goals claimable", AchievementsDemo},
     {"level-map", "the level map with 23 levels cleared and the stars of the last win dropping in", LevelMapDemo},
+    {"settings", "the level map with the settings popup open", SettingsDemo},
+    {"languages", "the level map with the language selection open", LanguagesDemo},
     {"service", "a service mini-game over the floor, opened again after each report (--game NAME)", ServiceDemo},
 };
 
 }  // namespace
 
-bool StartDemo(const std::string& name, const std::string& game) {
+bool StartDemo(const std::string& name, const std::string& game, int language) {
     serviceGame = game;
     for (const Demo& demo : Demos) {
         if (name == demo.name) {
             // Demos count customers and store level results; none of it may reach the player's save.
             engine::Director& director = engine::Director::get();
             director.setStore(std::make_unique<engine::SqliteStore>(engine::SqliteStore::kInMemory));
+            if (language >= 0) {
+                // Installed first, so a demo's own install step keeps the language it is shown in.
+                LoadFirstTimeData();
+                SetMultilanguage(language);
+                LanguageID = language;
+            }
             engine::Scene* scene = demo.create();
             if (!scene) {
                 std::fprintf(stderr, "plovenhart: there is no game \"%s\"; the games are:\n", game.c_str());

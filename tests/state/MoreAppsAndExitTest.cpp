@@ -156,9 +156,10 @@ TEST_F(ExitPopupTest, YeahTappedTwiceLeavesForTheMapOnce) {
         platform->clear();
         open();
         std::size_t before = h.sceneChanges().size();
-        ASSERT_TRUE(h.tap(popup->yeahButton()));
+        engine::Point yeah = *h.tapPoint(popup->yeahButton());
+        h.tapAt(yeah);
         h.advance(gap);
-        if (auto second = h.tapPoint(popup->yeahButton())) h.tapAt(*second);
+        h.tapAt(yeah);
         // The second tap neither leaves again nor puts the first one off.
         h.advance(0.55 - gap);
         EXPECT_EQ(mapChanges(), 1u);

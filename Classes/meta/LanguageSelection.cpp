@@ -2,6 +2,7 @@
 
 #include "Classes/bridge/demoClass.h"
 #include "Classes/meta/LevelScreen.h"
+#include "Classes/meta/PowerUp.h"
 #include "Classes/state/EffectHelpers.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/MultiLanguage.h"
@@ -132,6 +133,7 @@ bool LanguageSelection::onTouchesBegan(const Touch& touch) {
                                        PopupCloseSFX();
                                        ButtonSound();
                                        if (auto* map = dynamic_cast<LevelScreen*>(parent())) map->EnterLevelScreen();
+                                       if (auto* powerUp = dynamic_cast<PowerUp*>(parent())) powerUp->EnterPowerUp();
                                        detach();
                                    })));
         return false;

@@ -1,8 +1,10 @@
 #include "Classes/meta/SettingsPopup.h"
 
 #include "Classes/bridge/demoClass.h"
+#include "Classes/meta/AchievmentPopup.h"
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/meta/MetaText.h"
+#include "Classes/meta/PowerUp.h"
 #include "Classes/meta/RateUsPopup.h"
 #include "Classes/state/AppConfig.h"
 #include "Classes/state/EffectHelpers.h"
@@ -306,14 +308,12 @@ void SettingsPopup::Close() {
     Content->run(act::sequence(act::wait(0.4f), act::backIn(act::scaleTo(0.4f, 0)), act::call([this] {
                                    // Under the pause screen nothing below waits to be brought back.
                                    if (auto* map = dynamic_cast<LevelScreen*>(parent())) map->EnterLevelScreen();
+                                   if (auto* powerUp = dynamic_cast<PowerUp*>(parent())) powerUp->EnterPowerUp();
                                    detach();
                                })));
 }
 
-Layer* SettingsPopup::CreateAchievmentPopup() {
-    log("AchievmentPopup is not part of this build");
-    return nullptr;
-}
+Layer* SettingsPopup::CreateAchievmentPopup() { return AchievmentPopup::create(); }
 
 void SettingsPopup::onTouchesMoved(const Touch& touch) { TouchLocation = toLocal(touch.location()); }
 

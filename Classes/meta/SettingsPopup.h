@@ -102,7 +102,6 @@ private:
     void BuildSwitch(SwitchKind kind, engine::Point at);
     void FlipSwitch(SwitchKind kind);
     void Close();
-    // Where the achievements come from; the popup shows again when they close.
     engine::Layer* CreateAchievmentPopup();
 
     engine::Sprite* CloseBtn = nullptr;

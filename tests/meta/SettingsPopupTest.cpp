@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/bridge/AndroidJNI.h"
+#include "Classes/meta/AchievmentPopup.h"
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/meta/RateUsPopup.h"
 #include "Classes/meta/SettingsPopup.h"
@@ -189,13 +190,15 @@ TEST_F(SettingsPopupTest, ClosedOverAnotherScreenItOnlyGoes) {
     EXPECT_EQ(below->parent(), scene);
 }
 
-TEST_F(SettingsPopupTest, TheAchievementsButtonAsksForTheAchievementsAfterAMoment) {
+TEST_F(SettingsPopupTest, TheAchievementsOpenOverTheSettingsAfterAMoment) {
     openFromMap();
     ASSERT_TRUE(h.tap(popup->achievementButton()));
     h.advance(0.2);
-    EXPECT_FALSE(h.logged("AchievmentPopup"));
+    EXPECT_EQ(popup->childByTag(SettingsPopup::AchievementsTag), nullptr);
     h.advance(0.2);
-    EXPECT_TRUE(h.logged("AchievmentPopup is not part of this build"));
+    engine::Node* achievements = popup->childByTag(SettingsPopup::AchievementsTag);
+    ASSERT_NE(dynamic_cast<AchievmentPopup*>(achievements), nullptr);
+    EXPECT_EQ(achievements->z(), SettingsPopup::ChildZ);
 }
 
 class RateUsTest : public SettingsPopupTest {

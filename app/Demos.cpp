@@ -29,6 +29,7 @@
 #include "Classes/state/DesignData.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/LoadingScene.h"
+#include "Classes/state/MultiLanguage.h"
 #include "Classes/state/ProgressStore.h"
 #include "engine/base/Format.h"
 #include "engine/base/Ref.h"
@@ -181,6 +182,24 @@ engine::Scene* LevelMapDemo() {
     setWhichLevelStarEffect(22);
     return LevelScreen::createScene();
 }
+
+// The level map of LevelMapDemo with one of its popups opened as its side button opens it.
+engine::Scene* MapWithPopup(void (LevelScreen::*enter)()) {
+    engine::Scene* scene = LevelMapDemo();
+    for (engine::Node* child : scene->children()) {
+        auto* map = dynamic_cast<LevelScreen*>(child);
+        if (!map) continue;
+        map->callOnce("OpenDemoPopup", 2.0f, [map, enter](float) {
+            map->HideLevelButtons();
+            map->ExitCurrentScreen();
+            (map->*enter)();
+        });
+    }
+    return scene;
+}
+
+engine::Scene* SettingsDemo() { return MapWithPopup(&LevelScreen::EnterSettingScreen); }
+engine::Scene* LanguagesDemo() { return MapWithPopup(&LevelScreen::EnterLanguageSelection); }
 
 // The salon floor of the level given with --level (1 when none is), generated as the level start
 // popup does on a new game.
@@ -372,6 +391,8 @@ constexpr Demo Demos[] = {
     {"achievements", "the achievements list over the level map, two goals claimable", AchievementsDemo},
     {"level-start", "the level start popup of the level given with --level N, leading to its floor", LevelStartDemo},
     {"level-map", "the level map with 23 levels cleared and the stars of the last win dropping in", LevelMapDemo},
+    {"settings", "the level map with the settings popup open", SettingsDemo},
+    {"languages", "the level map with the language selection open", LanguagesDemo},
     {"service", "a service mini-game over the floor, opened again after each report (--game NAME)", ServiceDemo},
     {"success-popup", "a level won with two stars, and the success popup's reveal", SuccessPopupDemo},
     {"fail-popup", "a level failed with one star, and the fail popup's reveal", FailPopupDemo},
@@ -379,13 +400,19 @@ constexpr Demo Demos[] = {
 
 }  // namespace
 
-bool StartDemo(const std::string& name, const std::string& game) {
+bool StartDemo(const std::string& name, const std::string& game, int language) {
     serviceGame = game;
     for (const Demo& demo : Demos) {
         if (name == demo.name) {
             // Demos count customers and store level results; none of it may reach the player's save.
             engine::Director& director = engine::Director::get();
             director.setStore(std::make_unique<engine::SqliteStore>(engine::SqliteStore::kInMemory));
+            if (language >= 0) {
+                // Installed first, so a demo's own install step keeps the language it is shown in.
+                LoadFirstTimeData();
+                SetMultilanguage(language);
+                LanguageID = language;
+            }
             engine::Scene* scene = demo.create();
             if (!scene) {
                 std::fprintf(stderr, "plovenhart: there is no game \"%s\"; the games are:\n", game.c_str());

@@ -43,6 +43,8 @@ struct Options {
     std::optional<long long> level;
     // The mini-game the service demo opens.
     std::optional<std::string> game;
+    // The language a demo shows.
+    std::optional<long long> language;
     bool headless = false;
     // Where to save a picture of the window after the run (off-screen runs).
     std::optional<std::string> screenshot;
@@ -50,7 +52,7 @@ struct Options {
 
 void usage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: plovenhart [--frames N | --seconds S] [--demo NAME [--level N] [--game GAME]] [--headless | --screenshot PATH]\n"
+                 "usage: plovenhart [--frames N | --seconds S] [--demo NAME [--level N] [--game GAME] [--language N]] [--headless | --screenshot PATH]\n"
                  "  --frames N   run N frames of 1/60 s, then exit\n"
                  "  --seconds S  run S seconds of game time, then exit\n"
                  "  --headless   run without a window: nothing is drawn and nothing sounds\n"
@@ -58,6 +60,7 @@ void usage(std::FILE* out) {
                  "               as a PNG at PATH and exit\n"
                  "  --level N    the level 1..60 a demo plays\n"
                  "  --game GAME  the service mini-game the service demo opens\n"
+                 "  --language N the language 0..7 a demo shows (0 English)\n"
                  "  --demo NAME  show a demo scene instead of the game, one of:\n");
     ListDemos(out);
     std::fprintf(out, "Without --frames or --seconds it runs until interrupted. Progress is kept in %s\n",
@@ -115,6 +118,14 @@ bool parse(int argc, char** argv, Options& options) {
             }
             continue;
         }
+        if (arg == "--language" && i + 1 < argc && !options.language) {
+            options.language = parseCount(argv[++i]);
+            if (!options.language || *options.language > 7) {
+                std::fprintf(stderr, "plovenhart: --language needs a language from 0 to 7, not \"%s\"\n", argv[i]);
+                return false;
+            }
+            continue;
+        }
         if (arg == "--demo" && i + 1 < argc && !options.demo) {
             options.demo = argv[++i];
             continue;
@@ -129,7 +140,9 @@ bool parse(int argc, char** argv, Options& options) {
     return true;
 }
 
-bool startDemo(const Options& options) { return StartDemo(*options.demo, options.game.value_or("")); }
+bool startDemo(const Options& options) {
+    return StartDemo(*options.demo, options.game.value_or(""), static_cast<int>(options.language.value_or(-1)));
+}
 
 // Steps the loop at 60 frames a wall-clock second, like the window will.
 long long run(const Options& options) {

@@ -8,6 +8,7 @@
 #include "Classes/bridge/PlatformConfig.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/resource/FileUtils.h"
 #include "engine/store/SqliteStore.h"
 #include "platform/OpenUrl.h"
 
@@ -51,7 +52,8 @@ void appendLine(const std::string& path, const std::string& line) {
 }  // namespace
 
 DesktopSettings DesktopSettings::defaults() {
-    return {engine::defaultDataDirectory() + "analytics.log", "https://vorstell.example/apps"};
+    return {engine::defaultDataDirectory() + "analytics.log", "https://vorstell.example/apps",
+            "DesktopMoreApps.png"};
 }
 
 DesktopPlatform::DesktopPlatform(DesktopSettings settings)
@@ -60,8 +62,14 @@ DesktopPlatform::DesktopPlatform(DesktopSettings settings)
       thread_(std::make_shared<PlatformThread>()) {
     const auto report = reporter();
 
-    define(kAppActivityClass, "hideMore", kNoArgs, [this](const Args&) { moreButtonShown_ = false; });
-    define(kAppActivityClass, "showMore", kNoArgs, [this](const Args&) { moreButtonShown_ = true; });
+    define(kAppActivityClass, "hideMore", kNoArgs, [this](const Args&) {
+        moreButtonShown_ = false;
+        reportPromotion();
+    });
+    define(kAppActivityClass, "showMore", kNoArgs, [this](const Args&) {
+        moreButtonShown_ = true;
+        reportPromotion();
+    });
     define(kAppActivityClass, "mainScreenTrue", kNoArgs, [this](const Args&) { homeScreenShown_ = true; });
     define(kAppActivityClass, "mainScreenFalse", kNoArgs, [this](const Args&) { homeScreenShown_ = false; });
     define(kAppActivityClass, "adshow", kNoArgs, [this](const Args&) { overlays_->showBanner(); });
@@ -149,6 +157,18 @@ DesktopPlatform::Reporter DesktopPlatform::reporter() const {
                 work();
             });
         };
+}
+
+void DesktopPlatform::reportPromotion() {
+    if (promotionReported_ || settings_.moreAppsPicture.empty()) return;
+    promotionReported_ = true;
+    const auto report = reporter();
+    report("isMoreAppShowFromService", [] { AndroidJNI::isMoreAppShowFromService(true); });
+    // The phone hands over a full path in its own file system; here the pack's file is one.
+    const engine::FileUtils& files = engine::Director::get().files();
+    std::string picture = settings_.moreAppsPicture;
+    if (files.exists(picture)) picture = files.fullPath(picture);
+    report("getMorePath", [picture] { AndroidJNI::getMorePath(picture); });
 }
 
 void DesktopPlatform::sendScreen(const std::string& name) {

@@ -18,8 +18,12 @@ struct DesktopSettings {
     std::string analyticsLogPath;
     // The developer's page, opened by the more-apps button.
     std::string moreAppsUrl;
+    // The picture handed to the game for its more-apps button (a path, or a name in the asset
+    // pack); none keeps the button hidden.
+    std::string moreAppsPicture;
 
-    // The analytics log beside the save file, and the developer page of the shipped app.
+    // The analytics log beside the save file, the developer page of the shipped app and the
+    // promotion picture of the asset pack.
     static DesktopSettings defaults();
 };
 
@@ -57,6 +61,9 @@ class DesktopPlatform final : public bridge::PlatformChannel {
     using Reporter = std::function<void(const char* callback, std::function<void()> work)>;
     Reporter reporter() const;
 
+    // Switches the game's more-apps button on and hands it the picture, as the phone does once
+    // its promotion has loaded: here when the game first asks about its own button.
+    void reportPromotion();
     void sendScreen(const std::string& name);
     void submitScore(const std::string& leaderboardId, int score);
 
@@ -65,6 +72,7 @@ class DesktopPlatform final : public bridge::PlatformChannel {
     std::map<MethodKey, Handler> handlers_;
     bool moreButtonShown_ = false;
     bool homeScreenShown_ = false;
+    bool promotionReported_ = false;
     // Last: stopped first, so nothing it runs outlives the platform.
     std::shared_ptr<PlatformThread> thread_;
 };

@@ -9,6 +9,7 @@
 #include "Classes/meta/TopPanel.h"
 #include "Classes/state/EffectHelpers.h"
 #include "Classes/state/GameGlobals.h"
+#include "Classes/state/MoreAppBTNCommon.h"
 #include "Classes/state/MultiLanguage.h"
 #include "Classes/state/ProgressStore.h"
 #include "engine/action/Actions.h"
@@ -179,6 +180,12 @@ void LevelScreen::createPlayArea() {
     StarTotal->setPosition(92, 19);
     StarPlate->add(StarTotal);
 
+    MoreApps = MoreAppBTNCommon::create();
+    add(MoreApps, TopPanelZ);
+    MoreApps->button()->setPosition(55, 170);
+    MoreApps->setScale(0.97f);
+    MoreApps->setGlobalZ(10);
+
     if (isReplayLevel) {
         // A retry goes straight back to the power-up screen of the same level. The flag is
         // cleared here, so a later entry to the map (Play on the title screen, a language
@@ -275,6 +282,7 @@ void LevelScreen::EnterLevelScreen() {
     NextPage->setOpacity(Page == PageCount ? Dimmed : 255);
 
     Sides[Home].button->setPosition(Sides[Home].shown);
+    MoreApps->setPosition(0, 0);
     auto slideIn = [](Node* node, Point to, IntervalAction* then) {
         node->run(act::sequence(act::wait(0.5f), act::backInOut(act::moveTo(1.0f, to)), then));
     };

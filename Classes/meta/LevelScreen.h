@@ -17,6 +17,8 @@ class TouchListener;
 }  // namespace engine
 class TopPanel;
 
+class MoreAppBTNCommon;
+
 // The level map: 60 levels on six pages with their stars, the star total, the side buttons that
 // open the menu popups, and the currency bar. Every popup over the map is its child and brings
 // the map back through `EnterLevelScreen` when it closes.
@@ -95,6 +97,7 @@ public:
     engine::Sprite* star(int level, int star) const {
         return Thumbs[static_cast<std::size_t>(level)].stars[static_cast<std::size_t>(star)];
     }
+    MoreAppBTNCommon* moreApps() const { return MoreApps; }
     engine::Sprite* diamond(int level) const { return Thumbs[static_cast<std::size_t>(level)].diamond; }
 
 private:
@@ -139,6 +142,7 @@ private:
     engine::Sprite* PrevPage = nullptr;
     engine::Sprite* StarPlate = nullptr;
     engine::Label* StarTotal = nullptr;
+    MoreAppBTNCommon* MoreApps = nullptr;
     int CurrentViewId = MapView;
     int PreviousViewId = MapView;
 };

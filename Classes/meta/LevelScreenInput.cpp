@@ -1,14 +1,17 @@
 // The level map's taps, back key and the popups it opens.
 #include "Classes/bridge/demoClass.h"
 #include "Classes/meta/AchievmentPopup.h"
+#include "Classes/meta/LanguageSelection.h"
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/meta/DailyChallenge.h"
 #include "Classes/meta/DailyReward.h"
 #include "Classes/meta/MainScreen.h"
 #include "Classes/meta/PowerUp.h"
+#include "Classes/meta/SettingsPopup.h"
 #include "Classes/meta/TopPanel.h"
 #include "Classes/shop/UpgradePopup.h"
 #include "Classes/state/EffectHelpers.h"
+#include "Classes/state/MoreAppBTNCommon.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/ProgressStore.h"
 #include "Classes/state/SoundHelpers.h"
@@ -96,7 +99,10 @@ void LevelScreen::LockFor(float seconds) {
 
 void LevelScreen::OpenFromSideButton(SideButton button) {
     LockFor(PopupLock);
-    if (button == Upgrade) isUpgradeTap = true;
+    if (button == Upgrade) {
+        isUpgradeTap = true;
+        MoreApps->setPosition(100000, 100000);
+    }
     callOnce("OpenPopup", PopupDelay, [this, button](float) {
         HideLevelButtons();
         ExitCurrentScreen();
@@ -192,8 +198,8 @@ void LevelScreen::EnterAchievmentScreen() {
 void LevelScreen::EnterDailyChallengeScreen() {
     OpenPopup(DailyChallengeView, ::DailyChallenge::create(), "DailyChallenge");
 }
-void LevelScreen::EnterLanguageSelection() { OpenPopup(LanguageView, nullptr, "LanguageSelection"); }
-void LevelScreen::EnterSettingScreen() { OpenPopup(SettingsView, nullptr, "SettingsPopup"); }
+void LevelScreen::EnterLanguageSelection() { OpenPopup(LanguageView, LanguageSelection::create(), "LanguageSelection"); }
+void LevelScreen::EnterSettingScreen() { OpenPopup(SettingsView, SettingsPopup::create(), "SettingsPopup"); }
 
 void LevelScreen::OpenDailyReward() {
     if (DailyReward* reward = DailyReward::create()) add(reward, PopupZ);

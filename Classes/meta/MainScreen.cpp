@@ -6,6 +6,7 @@
 #include "Classes/state/EffectHelpers.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/KxActions.h"
+#include "Classes/state/MoreAppBTNCommon.h"
 #include "Classes/state/SoundHelpers.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/Audio.h"
@@ -97,6 +98,9 @@ bool MainScreen::init() {
     PrivacyLabel->setAnchor({0.5f, 1});
     PrivacyLabel->setPosition(680, window.height - 30);
     add(PrivacyLabel);
+    MoreAppBTNCommon* moreApps = MoreAppBTNCommon::create();
+    add(moreApps, 1);
+    moreApps->button()->setPosition(1060, 565);
 
     callRepeating("ViewScaleFirstTime", 0, [this](float dt) { ViewScaleFirstTime(dt); });
     return true;

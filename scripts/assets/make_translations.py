@@ -5,20 +5,26 @@ Usage: make_translations.py [--check]
 
 One property-list dict: the key is the English text exactly as the game writes it (typos,
 trailing blanks and newlines included); the value is an array of 8 strings indexed by the
-language id. Placeholders until real translations arrive: entry 0 is the key itself and entry k
-is "[Lk] " + the key, so a test can tell which language a label was looked up in. The script
-checks the key count and that every value has exactly 8 strings. --check writes nothing and
-fails when the file on disk differs.
+language id: 0 English (the key itself), 1 Spanish, 2 French, 3 German, 4 Portuguese,
+5 Russian, 6 Italian, 7 Turkish, from translation_texts.py. Prices stay as written in every
+language. Texts the game shows in English whatever the language ("WaitingChair", "Upgrade To
+GetA Better Design") are left out. The script checks the key count, that every value has
+exactly 8 strings, and that each translation keeps its text's end blanks, line breaks and
+"%" placeholders. --check writes nothing and fails when the file on disk differs.
 """
 import plistlib
+import re
 import sys
 from pathlib import Path
 from xml.sax.saxutils import escape
 
+sys.dont_write_bytecode = True
+from translation_texts import TEXTS  # noqa: E402
+
 REPO = Path(__file__).resolve().parents[2]
 OUTPUT = REPO / "assets" / "Multilanguage.plist"
 LANGUAGES = 8
-EXPECTED_KEYS = 243
+EXPECTED_KEYS = 241
 EXPECTED_OPTIONAL = 12
 
 KEYS = [
@@ -103,9 +109,9 @@ KEYS = [
     # upgrade catalogue
     "Upgrade To Increase Customer Patience", "Get More Coins", "Comfort Level Increase",
     "Upgrade To Get Extra Coins On Serving", "Customer's Patience Increase",
-    "Upgrade To Get A Better Design", "Upgrade To GetA Better Design", "Fully Upgraded", "Waiting Chair",
+    "Upgrade To Get A Better Design", "Fully Upgraded", "Waiting Chair",
     "Jeweler Chair", "MakeUp Chair", "Nail Chair", "Changing Room", "Hat Selection", "Cloth Showcase",
-    "Makeup Kit", "Jewellery", "Nail Tools", "Sewing Machine", "Footwear", "WaitingChair", "Makeup Chair",
+    "Makeup Kit", "Jewellery", "Nail Tools", "Sewing Machine", "Footwear", "Makeup Chair",
     # shop
     "Coin", "Diamond", "Store", "Watch Ad\nFor Free Coins", "Watch Ad For\nFree Diamonds",
     "Watch Ad\nFor Free Store", "Ad Will be\nAvailable in",
@@ -135,6 +141,9 @@ def keys():
     if len(OPTIONAL_KEYS) != EXPECTED_OPTIONAL:
         fail(f"{len(OPTIONAL_KEYS)} optional keys, expected {EXPECTED_OPTIONAL}")
     everything = KEYS + OPTIONAL_KEYS
+    unused = sorted(set(TEXTS) - set(everything))
+    if unused:
+        fail(f"translations of texts the table does not hold: {unused!r}")
     seen = set()
     for key in everything:
         if key in seen:
@@ -143,8 +152,29 @@ def keys():
     return everything
 
 
+def is_price(key):
+    return key.startswith("\u20b9 ")
+
+
+def shape(text):
+    """What a translation must keep of its text: the blanks at its ends, its line breaks and its
+    placeholders."""
+    return (len(text) - len(text.lstrip(" ")), len(text) - len(text.rstrip(" ")), text.count("\n"),
+            sorted(re.findall(r"%[-+ #0-9.]*[a-zA-Z]", text)))
+
+
 def translations(key):
-    return [key] + [f"[L{k}] {key}" for k in range(1, LANGUAGES)]
+    if is_price(key):
+        return [key] * LANGUAGES
+    if key not in TEXTS:
+        fail(f"{key!r} has no translations")
+    values = [key] + list(TEXTS[key])
+    if len(values) != LANGUAGES:
+        fail(f"{key!r} has {len(values) - 1} translations, expected {LANGUAGES - 1}")
+    for value in values[1:]:
+        if not value.strip() or shape(value) != shape(key):
+            fail(f"{value!r} does not keep the blanks, line breaks or placeholders of {key!r}")
+    return values
 
 
 def render():

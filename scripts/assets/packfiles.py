@@ -3,12 +3,16 @@ import sys
 
 
 def write_or_check(outputs, check, generator):
-    """Writes each path's content; with check, writes nothing and fails naming the stale files."""
+    """Writes each path's content (text, or bytes for pictures); with check, writes nothing and
+    fails naming the stale files."""
     stale = []
     for path, content in outputs.items():
+        binary = isinstance(content, bytes)
         if check:
-            if not path.exists() or path.read_text(encoding="utf-8") != content:
+            if not path.exists() or (path.read_bytes() if binary else path.read_text(encoding="utf-8")) != content:
                 stale.append(path.name)
+        elif binary:
+            path.write_bytes(content)
         else:
             path.write_text(content, encoding="utf-8")
     if stale:

@@ -12,8 +12,10 @@
 #include "Classes/bridge/PlatformConfig.h"
 #include "Classes/bridge/demoClass.h"
 #include "Classes/state/GameGlobals.h"
+#include "Classes/state/MoreAppBTNCommon.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/store/SqliteStore.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/OpenUrl.h"
@@ -31,7 +33,7 @@ class DesktopPlatformTest : public test::GameTest {
         dir_ = fs::temp_directory_path() / ("desktop-platform-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         platform_ = std::make_shared<platform::DesktopPlatform>(
-            platform::DesktopSettings{(dir_ / "analytics.log").string(), "https://vorstell.example/apps"});
+            platform::DesktopSettings{(dir_ / "analytics.log").string(), "https://vorstell.example/apps", ""});
         bridge::setPlatformChannel(platform_);
         isSignIn = false;
         scene_ = engine::Scene::create();
@@ -174,6 +176,29 @@ TEST_F(DesktopPlatformTest, PromotionStateFollowsTheScreens) {
     demoClass::Promotion_ShowHomeScreenPopup(false);
     EXPECT_FALSE(platform_->isMoreButtonShown());
     EXPECT_FALSE(platform_->isHomeScreenShown());
+}
+
+TEST_F(DesktopPlatformTest, TheMoreAppsButtonGetsItsSwitchAndPictureOnce) {
+    bridge::setPlatformChannel(nullptr);
+    platform_ = std::make_shared<platform::DesktopPlatform>(platform::DesktopSettings{
+        (dir_ / "analytics.log").string(), "https://vorstell.example/apps", PLOVENHART_ASSETS "/DesktopMoreApps.png"});
+    bridge::setPlatformChannel(platform_);
+    isMoreAppShowFromService = false;
+    MoreAppPath.clear();
+    MoreAppBTNCommon* moreApps = MoreAppBTNCommon::create();
+    game_->add(moreApps);
+    moreApps->button()->setPosition(100, 100);
+    settle(3);
+    EXPECT_TRUE(isMoreAppShowFromService);
+    EXPECT_EQ(MoreAppPath, PLOVENHART_ASSETS "/DesktopMoreApps.png");
+    EXPECT_TRUE(moreApps->button()->isVisible()) << "the desktop's picture loads";
+    EXPECT_GT(moreApps->button()->size().width, 0);
+
+    MoreAppPath.clear();
+    demoClass::Promotion_HideMoreButton();
+    settle(3);
+    EXPECT_EQ(MoreAppPath, "") << "reported once";
+    isMoreAppShowFromService = false;
 }
 
 TEST_F(DesktopPlatformTest, BannerShowsUntilHidden) {

@@ -141,7 +141,7 @@ TEST_F(MultiLanguageTest, TheShippedTableTranslatesEveryTextInEveryLanguage) {
     }
     EXPECT_TRUE(logged_.empty()) << logged_.front();
     LanguageID = 4;
-    EXPECT_EQ(MultiLanguage("Level "), "[L4] Level ");
+    EXPECT_EQ(MultiLanguage("Level "), "Nível ") << "Portuguese, its blank kept";
 }
 
 class LanguageStoreTest : public ::testing::Test {

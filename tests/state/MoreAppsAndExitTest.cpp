@@ -131,15 +131,18 @@ protected:
         };
         below->listen(listener.get());
         Director::get().runWithScene(scene);
+        changesBefore = h.sceneChanges().size();
         popup = ExitPopup::create();
         below->add(popup, 100);
         h.advance(1.0);
         return popup;
     }
 
+    // Counts only this opening's changes: an earlier case's scene may have had the same address.
     std::size_t mapChanges() const {
         std::size_t count = 0;
-        for (const auto& change : h.sceneChanges()) count += change.from == scene ? 1 : 0;
+        const auto& changes = h.sceneChanges();
+        for (std::size_t i = changesBefore; i < changes.size(); ++i) count += changes[i].from == scene ? 1 : 0;
         return count;
     }
 
@@ -148,6 +151,7 @@ protected:
     engine::RefPtr<engine::TouchListener> listener;
     int touchesBelow = 0;
     ExitPopup* popup = nullptr;
+    std::size_t changesBefore = 0;
 };
 
 TEST_F(ExitPopupTest, YeahTappedTwiceLeavesForTheMapOnce) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/backend/desktop/Desktop.h"
+#include "engine/backend/desktop/SdlRenderer.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
@@ -79,7 +80,10 @@ void BM_DesktopFrame(benchmark::State& state) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
+    const std::size_t callsBefore = window.backend->renderer()->drawCalls();
     for (auto _ : state) Director::get().stepFrame();
+    state.counters["draw_calls"] = benchmark::Counter(
+        static_cast<double>(window.backend->renderer()->drawCalls() - callsBefore), benchmark::Counter::kAvgIterations);
     closeScene(window);
 }
 BENCHMARK(BM_DesktopFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

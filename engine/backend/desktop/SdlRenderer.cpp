@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
+#include "engine/backend/desktop/PlaceholderArt.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
@@ -15,50 +17,10 @@ namespace {
 
 constexpr float kDesignW = 1136;
 constexpr float kDesignH = 640;
-constexpr float kPi = 3.14159265358979f;
 // Textures not drawn for this many frames are dropped.
 constexpr std::uint64_t kKeepFrames = 300;
-constexpr int kMaxTextureSide = 4096;
-
-std::uint32_t hashName(const std::string& name) {
-    std::uint32_t hash = 2166136261u;
-    for (unsigned char c : name) {
-        hash ^= c;
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
-SDL_Color hsv(float hue, float saturation, float value) {
-    float c = value * saturation;
-    float h = std::fmod(hue, 360.0f) / 60.0f;
-    float x = c * (1 - std::fabs(std::fmod(h, 2.0f) - 1));
-    float r = 0, g = 0, b = 0;
-    if (h < 1) {
-        r = c, g = x;
-    } else if (h < 2) {
-        r = x, g = c;
-    } else if (h < 3) {
-        g = c, b = x;
-    } else if (h < 4) {
-        g = x, b = c;
-    } else if (h < 5) {
-        r = x, b = c;
-    } else {
-        r = c, b = x;
-    }
-    float m = value - c;
-    auto byte = [m](float v) { return static_cast<Uint8>(std::lround((v + m) * 255)); };
-    return {byte(r), byte(g), byte(b), 255};
-}
-
-std::string withoutPng(const std::string& name) {
-    std::string base = name;
-    std::size_t slash = base.find_last_of('/');
-    if (slash != std::string::npos) base = base.substr(slash + 1);
-    if (base.size() > 4 && base.compare(base.size() - 4, 4, ".png") == 0) base.resize(base.size() - 4);
-    return base;
-}
+// A placeholder drawn smaller than this along either side keeps the size it was made at.
+constexpr float kSmallestMade = 8;
 
 SDL_Color modulate(Color3B tint, std::uint8_t opacity) { return {tint.r, tint.g, tint.b, opacity}; }
 
@@ -84,55 +46,6 @@ Point leaveSquare(Point from, Point dir) {
     return from + dir * t;
 }
 
-// A placeholder's rounded box, `width` x `height` pixels.
-struct RoundedBox {
-    RoundedBox(int width, int height)
-        : halfW(width / 2.0f), halfH(height / 2.0f), radius(std::min(10.0f, std::min(width, height) / 4.0f)) {}
-
-    // Distance from a pixel's centre to the outer edge, > 0 inside.
-    float inside(int x, int y) const {
-        float qx = std::max(std::fabs(x + 0.5f - halfW) - (halfW - radius), 0.0f);
-        float qy = std::max(std::fabs(y + 0.5f - halfH) - (halfH - radius), 0.0f);
-        return radius - std::hypot(qx, qy);
-    }
-    // The outer edge is softened over one pixel.
-    float coverage(int x, int y) const { return std::clamp(inside(x, y) + 0.5f, 0.0f, 1.0f); }
-
-    float halfW, halfH, radius;
-};
-
-int placeholderSide(float length) { return std::clamp(static_cast<int>(std::lround(length)), 1, kMaxTextureSide); }
-
-// Blending of masked clips. Content drawn with ordinary blending into a cleared target holds
-// colours already multiplied by their alpha: a mask scales whole pixels, and the layer is laid
-// over what lies beneath as such.
-SDL_BlendMode scaleBy(SDL_BlendFactor factor) {
-    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, factor, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
-                                      factor, SDL_BLENDOPERATION_ADD);
-}
-SDL_BlendMode keepUnderMask() { return scaleBy(SDL_BLENDFACTOR_SRC_ALPHA); }
-SDL_BlendMode cutUnderMask() { return scaleBy(SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA); }
-SDL_BlendMode premultiplied() {
-    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                      SDL_BLENDOPERATION_ADD);
-}
-
-// Whether a quad's edges run along the axes, so that its box is its shape.
-bool axisAligned(const std::array<Point, 4>& corners) {
-    constexpr float kSlack = 1e-3f;
-    auto same = [](float a, float b) { return std::fabs(a - b) <= kSlack; };
-    return (same(corners[0].y, corners[1].y) && same(corners[0].x, corners[3].x)) ||
-           (same(corners[0].x, corners[1].x) && same(corners[0].y, corners[3].y));
-}
-
-std::optional<SDL_Rect> intersect(const std::optional<SDL_Rect>& a, const SDL_Rect& b) {
-    if (!a) return b;
-    SDL_Rect out;
-    if (!SDL_IntersectRect(&*a, &b, &out)) return SDL_Rect{0, 0, 0, 0};
-    return out;
-}
-
 }  // namespace
 
 Color4B Image::at(int x, int y) const {
@@ -154,11 +67,16 @@ bool Image::savePng(const std::string& path) const {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const FontTable& fonts, PictureLookup pictures,
                          OutgoingScene outgoing)
-    : sdl_(renderer), text_(fonts), lookup_(std::move(pictures)), outgoing_(std::move(outgoing)) {}
+    : sdl_(renderer),
+      text_(fonts),
+      lookup_(std::move(pictures)),
+      outgoing_(std::move(outgoing)),
+      batch_(renderer),
+      atlas_(renderer) {}
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [name, cached] : pictures_) SDL_DestroyTexture(cached.texture);
-    for (auto& [key, cached] : labels_) SDL_DestroyTexture(cached.texture);
+    for (auto& [name, cached] : pictures_) release(cached);
+    for (auto& [key, cached] : labels_) release(cached);
     dropTargets();
     if (dot_) SDL_DestroyTexture(dot_);
 }
@@ -180,16 +98,41 @@ SDL_Rect SdlRenderer::pixelBox(const Rect& design) const {
 
 void SdlRenderer::drawQuad(SDL_Texture* texture, const std::array<Point, 4>& corners, float u0, float v0, float u1,
                            float v1, SDL_Color color) {
+    Cached whole;
+    whole.texture = texture;
+    drawArt(whole, corners, u0, v0, u1, v1, color);
+}
+
+void SdlRenderer::drawArt(const Cached& art, const std::array<Point, 4>& corners, float u0, float v0, float u1,
+                          float v1, SDL_Color color) {
     // Corners run bottom-left, bottom-right, top-right, top-left; texture rows run top down.
     const float us[4] = {u0, u1, u1, u0};
     const float vs[4] = {v1, v1, v0, v0};
-    SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) vertices[i] = {toPixel(corners[i]), color, {us[i], vs[i]}};
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(sdl_, texture, vertices, 4, kIndices, 6);
+    std::array<SDL_Vertex, 4> vertices;
+    for (std::size_t i = 0; i < 4; ++i) {
+        vertices[i] = {toPixel(corners[i]), color, {art.uv.x + us[i] * art.uv.w, art.uv.y + vs[i] * art.uv.h}};
+    }
+    // A picture drawn texel for pixel along the axes is copied as it is; filtering would
+    // only blur it where it does not sit on whole pixels. Within a texel counts: a placeholder
+    // made at a size of whole pixels is drawn at the size of its quad.
+    auto same = [](float a, float b, float slack) { return std::fabs(a - b) < slack; };
+    const bool oneToOne =
+        art.width > 0 && art.height > 0 && same(vertices[0].position.y, vertices[1].position.y, 0.01f) &&
+        same(vertices[0].position.x, vertices[3].position.x, 0.01f) &&
+        same(std::fabs(vertices[1].position.x - vertices[0].position.x), std::fabs(u1 - u0) * static_cast<float>(art.width), 1) &&
+        same(std::fabs(vertices[3].position.y - vertices[0].position.y), std::fabs(v1 - v0) * static_cast<float>(art.height), 1);
+    batch_.quad(art.texture, oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear, vertices);
+}
+
+Size SdlRenderer::pixelSize(const std::array<Point, 4>& corners) const {
+    const SDL_FPoint origin = toPixel(corners[0]);
+    const SDL_FPoint right = toPixel(corners[1]);
+    const SDL_FPoint up = toPixel(corners[3]);
+    return {std::hypot(right.x - origin.x, right.y - origin.y), std::hypot(up.x - origin.x, up.y - origin.y)};
 }
 
 void SdlRenderer::fillRect(const SDL_FRect& rect, SDL_Color color) {
+    batch_.flush();
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(sdl_, &rect);
@@ -223,6 +166,7 @@ void SdlRenderer::draw(const DrawCommand& command) {
         if (root != leaving_) {
             // The arriving scene is drawn aside and revealed by the transition.
             drawingIncoming_ = true;
+            batch_.flush();
             SDL_SetRenderTarget(sdl_, incomingTarget());
             SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
             SDL_RenderClear(sdl_);
@@ -264,6 +208,7 @@ void SdlRenderer::draw(const DrawCommand& command) {
 
 void SdlRenderer::endFrame() {
     while (!clips_.empty()) popClip();
+    batch_.flush();
     if (drawingIncoming_) {
         SDL_SetRenderTarget(sdl_, nullptr);
         SDL_RenderCopy(sdl_, incoming_, nullptr, nullptr);
@@ -295,100 +240,107 @@ void SdlRenderer::evict() {
     for (auto* cache : {&pictures_, &labels_}) {
         std::erase_if(*cache, [this](auto& entry) {
             if (frame_ - entry.second.lastFrame <= kKeepFrames) return false;
-            SDL_DestroyTexture(entry.second.texture);
+            release(entry.second);
             return true;
         });
     }
 }
 
-SdlRenderer::Cached* SdlRenderer::picture(const std::string& name) {
+bool SdlRenderer::upload(Cached& cached, SDL_Surface* surface) {
+    // Pages may be drawn from by quads still waiting in the batch.
+    batch_.flush();
+    cached.width = surface->w;
+    cached.height = surface->h;
+    cached.slot = atlas_.add(surface);
+    if (cached.slot) {
+        cached.texture = cached.slot->texture;
+        cached.uv = cached.slot->uv;
+    } else {
+        cached.texture = SDL_CreateTextureFromSurface(sdl_, surface);
+        cached.uv = {0, 0, 1, 1};
+        if (cached.texture) SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_FreeSurface(surface);
+    return cached.texture != nullptr;
+}
+
+void SdlRenderer::release(const Cached& cached) {
+    batch_.flush();
+    if (cached.slot) {
+        atlas_.release(*cached.slot);
+    } else if (cached.texture) {
+        SDL_DestroyTexture(cached.texture);
+    }
+}
+
+bool SdlRenderer::makePlaceholderArt(Cached& cached, const std::string& name, Size pixels, Size fallback) {
+    // Made at the size it is drawn at; at the picture's own size while it is drawn too small
+    // to tell (as when growing from nothing).
+    const Size size = pixels.width >= kSmallestMade && pixels.height >= kSmallestMade ? pixels : fallback;
+    SDL_Surface* surface = makePlaceholder(text_, name, placeholderSide(size.width), placeholderSide(size.height));
+    cached.placeholder = true;
+    return surface && upload(cached, surface);
+}
+
+void SdlRenderer::settle(Cached& cached, const std::string& name, Size pixels) {
+    // A placeholder drawn at another size than it was made at, and at that size alone, for a
+    // while (a picture that has grown or shrunk and stays so) is made again at that size.
+    constexpr int kSettleFrames = 20;
+    const int width = placeholderSide(pixels.width);
+    const int height = placeholderSide(pixels.height);
+    if ((width == cached.width && height == cached.height) || pixels.width < kSmallestMade ||
+        pixels.height < kSmallestMade) {
+        cached.keptFrame = frame_;
+        cached.pendingFrames = 0;
+        return;
+    }
+    if (cached.keptFrame == frame_) return;
+    if (width != cached.pendingWidth || height != cached.pendingHeight) {
+        cached.pendingWidth = width;
+        cached.pendingHeight = height;
+        cached.pendingFrames = 0;
+    }
+    if (cached.pendingFrame != frame_) {
+        cached.pendingFrame = frame_;
+        ++cached.pendingFrames;
+    }
+    if (cached.pendingFrames < kSettleFrames) return;
+    Cached remade;
+    if (!makePlaceholderArt(remade, name, pixels, pixels)) return;
+    release(cached);
+    remade.lastFrame = frame_;
+    remade.keptFrame = frame_;
+    cached = remade;
+}
+
+SdlRenderer::Cached* SdlRenderer::picture(const std::string& name, Size pixels) {
     auto found = pictures_.find(name);
     if (found != pictures_.end()) {
         found->second.lastFrame = frame_;
+        if (found->second.placeholder) settle(found->second, name, pixels);
         return &found->second;
     }
     PictureInfo info = lookup_(name);
     Cached cached;
     if (!info.path.empty()) {
-        if (SDL_Surface* surface = IMG_Load(info.path.c_str())) {
-            cached.texture = SDL_CreateTextureFromSurface(sdl_, surface);
-            cached.width = surface->w;
-            cached.height = surface->h;
-            SDL_FreeSurface(surface);
+        SDL_Surface* surface = IMG_Load(info.path.c_str());
+        if (!surface || !upload(cached, surface)) {
+            log("picture: cannot load \"%s\"; drawing a placeholder", info.path.c_str());
         }
-        if (!cached.texture) log("picture: cannot load \"%s\"; drawing a placeholder", info.path.c_str());
     }
-    if (!cached.texture) {
-        cached.texture = placeholder(name, info.size, cached.width, cached.height);
-        cached.placeholder = true;
-    }
-    if (!cached.texture) return nullptr;
-    SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+    if (!cached.texture && !makePlaceholderArt(cached, name, pixels, info.size)) return nullptr;
     cached.lastFrame = frame_;
+    cached.keptFrame = frame_;
     return &pictures_.emplace(name, cached).first->second;
-}
-
-SDL_Texture* SdlRenderer::placeholder(const std::string& name, Size size, int& width, int& height) {
-    width = placeholderSide(size.width);
-    height = placeholderSide(size.height);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return nullptr;
-
-    std::uint32_t hash = hashName(name);
-    SDL_Color fill = hsv(static_cast<float>(hash % 360), 0.35f + static_cast<float>((hash >> 9) % 30) / 100.0f,
-                         0.78f + static_cast<float>((hash >> 17) % 16) / 100.0f);
-    SDL_Color edge{static_cast<Uint8>(fill.r * 0.55f), static_cast<Uint8>(fill.g * 0.55f),
-                   static_cast<Uint8>(fill.b * 0.55f), 255};
-    RoundedBox shape(width, height);
-    float border = std::min(2.0f, std::min(width, height) / 4.0f);
-
-    // A rounded box with a darker rim, its outer edge softened over one pixel.
-    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = pixels + static_cast<std::size_t>(y) * surface->pitch;
-        for (int x = 0; x < width; ++x) {
-            const SDL_Color& c = shape.inside(x, y) < border ? edge : fill;
-            std::uint8_t* p = row + x * 4;
-            p[0] = c.r, p[1] = c.g, p[2] = c.b;
-            p[3] = static_cast<std::uint8_t>(std::lround(shape.coverage(x, y) * 255));
-        }
-    }
-
-    std::string label = withoutPng(name);
-    float luminance = (0.299f * fill.r + 0.587f * fill.g + 0.114f * fill.b) / 255.0f;
-    TextStyle style;
-    style.color = luminance > 0.55f ? Color4B{35, 35, 35, 255} : Color4B{250, 250, 250, 255};
-    style.pixelSize = std::clamp(height / 3, 7, 13);
-    int room = std::max(1, width - 6);
-    SDL_Surface* text = text_.render(label, style);
-    if (text && text->w > room) {
-        // Too long for one line: smaller, then over several lines, shrunk until it fits.
-        style.pixelSize = std::max(9, style.pixelSize * room / text->w);
-        style.wrapPixels = room;
-        do {
-            SDL_FreeSurface(text);
-            text = text_.render(label, style);
-        } while (text && text->h > height - 4 && style.pixelSize-- > 6);
-    }
-    if (text) {
-        SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
-        SDL_Rect where{(width - text->w) / 2, (height - text->h) / 2, text->w, text->h};
-        SDL_BlitSurface(text, nullptr, surface, &where);
-        SDL_FreeSurface(text);
-    }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl_, surface);
-    SDL_FreeSurface(surface);
-    return texture;
 }
 
 void SdlRenderer::drawPicture(const DrawCommand& command) {
     if (command.picture.empty()) return;
-    Cached* cached = picture(command.picture);
+    Cached* cached = picture(command.picture, pixelSize(command.corners));
     if (!cached) return;
     // A placeholder's box is symmetric; drawn the other way round, its name stays readable.
     bool unmirror = cached->placeholder && mirrored(command.corners);
-    drawQuad(cached->texture, command.corners, unmirror ? 1 : 0, 0, unmirror ? 0 : 1, 1,
-             modulate(command.tint, command.opacity));
+    drawArt(*cached, command.corners, unmirror ? 1 : 0, 0, unmirror ? 0 : 1, 1, modulate(command.tint, command.opacity));
 }
 
 void SdlRenderer::drawLabel(const DrawCommand& command) {
@@ -457,7 +409,7 @@ void SdlRenderer::drawLabel(const DrawCommand& command) {
     float v0 = y0 / local.height, v1 = (y0 + textH) / local.height;
     std::array<Point, 4> quad = {across(command.corners, u0, v0), across(command.corners, u1, v0),
                                  across(command.corners, u1, v1), across(command.corners, u0, v1)};
-    drawQuad(cached.texture, quad, 0, 0, 1, 1, modulate(command.tint, command.opacity));
+    drawArt(cached, quad, 0, 0, 1, 1, modulate(command.tint, command.opacity));
 }
 
 Size SdlRenderer::measureText(const std::string& text, const std::string& font, float size) {
@@ -472,11 +424,11 @@ void SdlRenderer::drawProgress(const DrawCommand& command) {
     if (command.picture.empty()) return;
     float fraction = std::clamp(command.percent / 100.0f, 0.0f, 1.0f);
     if (fraction <= 0) return;
-    Cached* cached = picture(command.picture);
+    Cached* cached = picture(command.picture, pixelSize(command.corners));
     if (!cached) return;
     SDL_Color color = modulate(command.tint, command.opacity);
     if (command.progressType == 1) {
-        drawRadial(command, cached->texture, fraction, color);
+        drawRadial(command, *cached, fraction, color);
         return;
     }
     // A bar shows the part of its picture that has grown from the midpoint along the axes
@@ -490,21 +442,21 @@ void SdlRenderer::drawProgress(const DrawCommand& command) {
     auto [y0, y1] = extent(command.midpoint.y, std::clamp(command.rate.y, 0.0f, 1.0f));
     std::array<Point, 4> quad = {across(command.corners, x0, y0), across(command.corners, x1, y0),
                                  across(command.corners, x1, y1), across(command.corners, x0, y1)};
-    drawQuad(cached->texture, quad, x0, 1 - y1, x1, 1 - y0, color);
+    drawArt(*cached, quad, x0, 1 - y1, x1, 1 - y0, color);
 }
 
-void SdlRenderer::drawRadial(const DrawCommand& command, SDL_Texture* texture, float fraction, SDL_Color color) {
+void SdlRenderer::drawRadial(const DrawCommand& command, const Cached& art, float fraction, SDL_Color color) {
     if (fraction >= 1) {
-        drawQuad(texture, command.corners, 0, 0, 1, 1, color);
+        drawArt(art, command.corners, 0, 0, 1, 1, color);
         return;
     }
     // A fan around the midpoint, sweeping clockwise from twelve o'clock.
     Point centre{std::clamp(command.midpoint.x, 0.0f, 1.0f), std::clamp(command.midpoint.y, 0.0f, 1.0f)};
-    float end = fraction * 2 * kPi;
+    float end = fraction * 2 * std::numbers::pi_v<float>;
     std::vector<float> angles{0};
     for (Point corner : {Point{1, 1}, Point{1, 0}, Point{0, 0}, Point{0, 1}}) {
         float angle = std::atan2(corner.x - centre.x, corner.y - centre.y);
-        if (angle < 0) angle += 2 * kPi;
+        if (angle < 0) angle += 2 * std::numbers::pi_v<float>;
         if (angle > 0 && angle < end) angles.push_back(angle);
     }
     std::sort(angles.begin(), angles.end());
@@ -514,15 +466,15 @@ void SdlRenderer::drawRadial(const DrawCommand& command, SDL_Texture* texture, f
         SDL_Vertex v;
         v.position = toPixel(across(command.corners, at.x, at.y));
         v.color = color;
-        v.tex_coord = {at.x, 1 - at.y};
+        v.tex_coord = {art.uv.x + at.x * art.uv.w, art.uv.y + (1 - at.y) * art.uv.h};
         return v;
     };
     std::vector<SDL_Vertex> vertices{vertex(centre)};
     for (float angle : angles) vertices.push_back(vertex(leaveSquare(centre, {std::sin(angle), std::cos(angle)})));
     std::vector<int> indices;
     for (int i = 1; i + 1 < static_cast<int>(vertices.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
-    SDL_RenderGeometry(sdl_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    batch_.triangles(art.texture, SDL_ScaleModeLinear, vertices.data(), static_cast<int>(vertices.size()),
+                     indices.data(), static_cast<int>(indices.size()));
 }
 
 SDL_Texture* SdlRenderer::dot() {
@@ -584,8 +536,8 @@ void SdlRenderer::drawParticles(const DrawCommand& command) {
         vertices.push_back({{centre.x - hx, centre.y - hy}, color, {0, 0}});
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    SDL_RenderGeometry(sdl_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    batch_.triangles(texture, SDL_ScaleModeLinear, vertices.data(), static_cast<int>(vertices.size()),
+                     indices.data(), static_cast<int>(indices.size()));
 }
 
 void SdlRenderer::drawSkeleton(const DrawCommand& command) {
@@ -594,18 +546,19 @@ void SdlRenderer::drawSkeleton(const DrawCommand& command) {
     Size box = command.source.node ? command.source.node->size() : Size{};
     if (!(box.width > 0 && box.height > 0)) return;
     std::string key = "skeleton\x1f" + command.picture;
+    const Size pixels = pixelSize(command.corners);
     auto found = pictures_.find(key);
     if (found == pictures_.end()) {
         Cached cached;
-        cached.texture = placeholder(command.picture, box, cached.width, cached.height);
-        if (!cached.texture) return;
-        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        if (!makePlaceholderArt(cached, command.picture, pixels, box)) return;
         found = pictures_.emplace(key, cached).first;
+    } else {
+        settle(found->second, command.picture, pixels);
     }
     found->second.lastFrame = frame_;
     bool flipped = mirrored(command.corners);
-    drawQuad(found->second.texture, command.corners, flipped ? 1 : 0, 0, flipped ? 0 : 1, 1,
-             modulate(command.tint, static_cast<std::uint8_t>(command.opacity * 0.85f)));
+    drawArt(found->second, command.corners, flipped ? 1 : 0, 0, flipped ? 0 : 1, 1,
+            modulate(command.tint, static_cast<std::uint8_t>(command.opacity * 0.85f)));
 
     std::string animation = command.text.substr(0, command.text.find('|'));
     if (animation.empty() && command.text.find('|') != std::string::npos)
@@ -634,266 +587,6 @@ void SdlRenderer::drawSkeleton(const DrawCommand& command) {
     caption.opacity = command.opacity;
     caption.corners = {left - below, right - below, right, left};
     drawLabel(caption);
-}
-
-SDL_Texture* SdlRenderer::makeTarget() const {
-    SDL_Texture* texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                             std::max(1, outW_), std::max(1, outH_));
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    } else {
-        log("render: cannot make a drawing target: %s", SDL_GetError());
-    }
-    return texture;
-}
-
-void SdlRenderer::dropTargets() {
-    for (SDL_Texture* texture : layers_) {
-        if (texture) SDL_DestroyTexture(texture);
-    }
-    layers_.clear();
-    if (maskTarget_) SDL_DestroyTexture(maskTarget_);
-    maskTarget_ = nullptr;
-    if (incoming_) SDL_DestroyTexture(incoming_);
-    incoming_ = nullptr;
-}
-
-SDL_Texture* SdlRenderer::layer(std::size_t depth) {
-    while (layers_.size() <= depth) layers_.push_back(makeTarget());
-    return layers_[depth];
-}
-
-SDL_Texture* SdlRenderer::maskTarget() {
-    if (!maskTarget_) maskTarget_ = makeTarget();
-    return maskTarget_;
-}
-
-SDL_Texture* SdlRenderer::incomingTarget() {
-    if (!incoming_) incoming_ = makeTarget();
-    return incoming_;
-}
-
-SDL_Texture* SdlRenderer::currentTarget() const {
-    for (auto clip = clips_.rbegin(); clip != clips_.rend(); ++clip) {
-        if (clip->layer) return clip->layer;
-    }
-    return drawingIncoming_ ? incoming_ : nullptr;
-}
-
-void SdlRenderer::applyClip() {
-    if (clip_ && !clipEmpty_) {
-        SDL_RenderSetClipRect(sdl_, &*clip_);
-    } else {
-        SDL_RenderSetClipRect(sdl_, nullptr);
-    }
-}
-
-bool SdlRenderer::canShapeClips() {
-    if (!shapedClips_) {
-        SDL_Texture* probe = maskTarget();
-        shapedClips_ = probe && SDL_SetTextureBlendMode(probe, keepUnderMask()) == 0 &&
-                       SDL_SetTextureBlendMode(probe, cutUnderMask()) == 0 &&
-                       SDL_SetTextureBlendMode(probe, premultiplied()) == 0;
-        if (!*shapedClips_) log("render: this renderer cannot blend clipping masks; clips follow their stencil's box");
-    }
-    return *shapedClips_;
-}
-
-SDL_Texture* SdlRenderer::stencilMask(const std::string& name, float threshold) {
-    std::string key = "mask\x1f" + std::to_string(threshold) + "\x1f" + name;
-    auto found = pictures_.find(key);
-    if (found != pictures_.end()) {
-        found->second.lastFrame = frame_;
-        return found->second.texture;
-    }
-    // The picture's own alpha when its file loads; a placeholder's rounded box otherwise.
-    PictureInfo info = lookup_(name);
-    SDL_Surface* source = nullptr;
-    if (!info.path.empty()) {
-        if (SDL_Surface* loaded = IMG_Load(info.path.c_str())) {
-            source = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    Cached cached;
-    cached.placeholder = source == nullptr;
-    cached.width = source ? source->w : placeholderSide(info.size.width);
-    cached.height = source ? source->h : placeholderSide(info.size.height);
-    RoundedBox box(cached.width, cached.height);
-    SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormat(0, cached.width, cached.height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (mask) {
-        float cut = threshold * 255;
-        for (int y = 0; y < cached.height; ++y) {
-            const auto* in = source ? static_cast<const std::uint8_t*>(source->pixels) +
-                                          static_cast<std::size_t>(y) * source->pitch
-                                    : nullptr;
-            auto* out = static_cast<std::uint8_t*>(mask->pixels) + static_cast<std::size_t>(y) * mask->pitch;
-            for (int x = 0; x < cached.width; ++x) {
-                float alpha = in ? in[x * 4 + 3] : box.coverage(x, y) * 255;
-                out[x * 4] = out[x * 4 + 1] = out[x * 4 + 2] = 255;
-                out[x * 4 + 3] = alpha > cut ? 255 : 0;
-            }
-        }
-        cached.texture = SDL_CreateTextureFromSurface(sdl_, mask);
-        SDL_FreeSurface(mask);
-    }
-    if (source) SDL_FreeSurface(source);
-    if (!cached.texture) return nullptr;
-    cached.lastFrame = frame_;
-    return pictures_.emplace(key, cached).first->second.texture;
-}
-
-void SdlRenderer::pushClip(const DrawCommand& command) {
-    Clip clip;
-    clip.inverted = command.inverted;
-    clip.box = pixelBox(command.worldBox);
-    clip.corners = command.corners;
-    clip.saved = clip_;
-    clip.savedEmpty = clipEmpty_;
-    // Below full threshold the picture's alpha is the shape; otherwise its quad is, which the
-    // box covers exactly unless the quad is turned.
-    bool byPicture = !command.picture.empty() && command.threshold < 1;
-    if (!clip.inverted) {
-        // Nothing outside the stencil's box shows.
-        clip_ = intersect(clip_, clip.box);
-        clipEmpty_ = clipEmpty_ || clip_->w <= 0 || clip_->h <= 0;
-    }
-    bool needsMask = clip.inverted || byPicture || !axisAligned(command.corners);
-    if (!clipEmpty_ && needsMask && (canShapeClips() || clip.inverted)) {
-        // The content is drawn aside, then masked and laid back; without masks, an inverted
-        // clip is copied back around the box.
-        std::size_t depth = 0;
-        for (const Clip& open : clips_) depth += open.layer ? 1 : 0;
-        clip.layer = layer(depth);
-        clip.shaped = canShapeClips();
-        clip.mask = clip.shaped && byPicture ? stencilMask(command.picture, command.threshold) : nullptr;
-        clip.region = clip.inverted ? SDL_Rect{0, 0, outW_, outH_} : *clip_;
-        if (clip.layer) {
-            SDL_SetRenderTarget(sdl_, clip.layer);
-            SDL_RenderSetClipRect(sdl_, nullptr);
-            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-            SDL_RenderFillRect(sdl_, &clip.region);
-            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-        }
-    }
-    clips_.push_back(clip);
-    applyClip();
-}
-
-void SdlRenderer::drawStencil(const Clip& clip, SDL_BlendMode mode) {
-    if (clip.mask) {
-        SDL_SetTextureBlendMode(clip.mask, mode);
-    } else {
-        SDL_SetRenderDrawBlendMode(sdl_, mode);
-    }
-    drawQuad(clip.mask, clip.corners, 0, 0, 1, 1, {255, 255, 255, 255});
-}
-
-void SdlRenderer::maskLayer(const Clip& clip) {
-    if (clip.inverted) {
-        // What lies under the stencil is cut away; the rest of the layer stays as it is.
-        SDL_SetRenderTarget(sdl_, clip.layer);
-        SDL_RenderSetClipRect(sdl_, nullptr);
-        drawStencil(clip, cutUnderMask());
-        return;
-    }
-    // Only what lies under the stencil stays, so the whole region in use is masked, not just
-    // the stencil's quad.
-    SDL_Texture* mask = maskTarget();
-    if (!mask) return;
-    SDL_SetRenderTarget(sdl_, mask);
-    SDL_RenderSetClipRect(sdl_, &clip.region);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-    SDL_RenderFillRect(sdl_, &clip.region);
-    drawStencil(clip, SDL_BLENDMODE_NONE);
-    SDL_SetRenderTarget(sdl_, clip.layer);
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_SetTextureBlendMode(mask, keepUnderMask());
-    SDL_RenderCopy(sdl_, mask, &clip.region, &clip.region);
-}
-
-void SdlRenderer::popClip() {
-    if (clips_.empty()) return;
-    Clip clip = clips_.back();
-    clips_.pop_back();
-    clip_ = clip.saved;
-    clipEmpty_ = clip.savedEmpty;
-    if (clip.layer && clip.shaped) {
-        maskLayer(clip);
-        SDL_SetRenderTarget(sdl_, currentTarget());
-        applyClip();
-        SDL_SetTextureBlendMode(clip.layer, premultiplied());
-        SDL_RenderCopy(sdl_, clip.layer, &clip.region, &clip.region);
-        // Untextured shapes drawn later (the transition's disc) blend as usual.
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    } else if (clip.layer) {
-        SDL_SetRenderTarget(sdl_, currentTarget());
-        applyClip();
-        SDL_SetTextureBlendMode(clip.layer, SDL_BLENDMODE_BLEND);
-        const SDL_Rect& b = clip.box;
-        SDL_Rect around[4] = {{0, 0, outW_, b.y},
-                              {0, b.y + b.h, outW_, outH_ - b.y - b.h},
-                              {0, b.y, b.x, b.h},
-                              {b.x + b.w, b.y, outW_ - b.x - b.w, b.h}};
-        if (b.w <= 0 || b.h <= 0) {
-            SDL_RenderCopy(sdl_, clip.layer, nullptr, nullptr);
-        } else {
-            for (const SDL_Rect& part : around) {
-                if (part.w > 0 && part.h > 0) SDL_RenderCopy(sdl_, clip.layer, &part, &part);
-            }
-        }
-    }
-    applyClip();
-}
-
-void SdlRenderer::finishTransition(const DrawCommand& command) {
-    while (!clips_.empty()) popClip();
-    SDL_SetRenderTarget(sdl_, nullptr);
-    clip_.reset();
-    clipEmpty_ = false;
-    applyClip();
-    bool haveIncoming = drawingIncoming_ && incoming_;
-    drawingIncoming_ = false;
-    float p = std::clamp(command.progress, 0.0f, 1.0f);
-    SDL_FRect screen{0, 0, static_cast<float>(outW_), static_cast<float>(outH_)};
-    if (command.transitionKind == 0) {
-        // To black over the first half, from black over the second.
-        float black = p < 0.5f ? p * 2 : (1 - p) * 2;
-        if (p >= 0.5f) {
-            SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-            SDL_RenderClear(sdl_);
-            if (haveIncoming) SDL_RenderCopy(sdl_, incoming_, nullptr, nullptr);
-        }
-        fillRect(screen, {0, 0, 0, static_cast<Uint8>(std::lround(black * 255))});
-        return;
-    }
-    // A disc growing from the centre reveals the arriving scene.
-    float cx = outW_ / 2.0f, cy = outH_ / 2.0f;
-    float radius = p * std::hypot(cx, cy);
-    if (radius <= 0) return;
-    constexpr int kSegments = 72;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    SDL_Color white{255, 255, 255, 255};
-    auto vertex = [&](float x, float y) {
-        return SDL_Vertex{{x, y}, white, {x / std::max(1, outW_), y / std::max(1, outH_)}};
-    };
-    vertices.push_back(vertex(cx, cy));
-    for (int i = 0; i <= kSegments; ++i) {
-        float angle = 2 * kPi * static_cast<float>(i) / kSegments;
-        vertices.push_back(vertex(cx + radius * std::cos(angle), cy + radius * std::sin(angle)));
-        if (i > 0) indices.insert(indices.end(), {0, i, i + 1});
-    }
-    if (haveIncoming) {
-        SDL_RenderGeometry(sdl_, incoming_, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size()));
-    } else {
-        for (SDL_Vertex& v : vertices) v.color = {0, 0, 0, 255};
-        SDL_RenderGeometry(sdl_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size()));
-    }
 }
 
 }  // namespace engine

@@ -9,7 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/desktop/QuadBatch.h"
 #include "engine/backend/desktop/TextPainter.h"
+#include "engine/backend/desktop/TextureAtlas.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/Render.h"
 
@@ -39,9 +41,11 @@ struct Image {
 
 // Draws the frame's commands with an SDL renderer. Design points (origin bottom-left) are
 // stretched to the output on both axes. Pictures come from their PNG when the pack has one,
-// otherwise from a placeholder of the picture's size: a rounded box in a colour of its own
-// with the name written inside. Textures of pictures, placeholders and labels are cached and
-// dropped when they have not been drawn for a while. A clip's children are drawn into a target
+// otherwise from a placeholder made at the size it is drawn: a rounded box in a colour of its
+// own with the name written inside. Pictures and placeholders share atlas pages, and quads in
+// a row from one texture go to SDL in one call; a picture drawn texel for pixel is not
+// filtered. Textures of pictures, placeholders and labels are cached and dropped when they
+// have not been drawn for a while. A clip's children are drawn into a target
 // of their own and masked there by the stencil's shape (its picture's alpha against the
 // threshold, or its quad); a renderer that cannot blend masks clips by the stencil's box.
 class SdlRenderer final : public Renderer {
@@ -64,14 +68,25 @@ public:
 
     std::size_t cachedTextures() const { return pictures_.size() + labels_.size(); }
     std::size_t labelRenders() const { return labelRenders_; }
+    // Drawing calls handed to SDL so far.
+    std::size_t drawCalls() const { return batch_.submissions(); }
 
 private:
     struct Cached {
         SDL_Texture* texture = nullptr;
-        int width = 0;
+        SDL_FRect uv{0, 0, 1, 1};  // where in the texture, in texture coordinates
+        int width = 0;             // in texels (0: not known)
         int height = 0;
+        std::optional<TextureAtlas::Slot> slot;
         std::uint64_t lastFrame = 0;
         bool placeholder = false;
+        // A placeholder drawn at another size: that size, since when, and the last frame it
+        // was drawn at the size it was made at.
+        int pendingWidth = 0;
+        int pendingHeight = 0;
+        int pendingFrames = 0;
+        std::uint64_t pendingFrame = 0;
+        std::uint64_t keptFrame = 0;
     };
     struct Clip {
         bool inverted = false;
@@ -89,16 +104,26 @@ private:
 
     SDL_FPoint toPixel(Point design) const;
     SDL_Rect pixelBox(const Rect& design) const;
+    // Whole textures (stencil masks) and cached art; u and v run across the art.
     void drawQuad(SDL_Texture* texture, const std::array<Point, 4>& corners, float u0, float v0, float u1, float v1,
                   SDL_Color color);
+    void drawArt(const Cached& art, const std::array<Point, 4>& corners, float u0, float v0, float u1, float v1,
+                 SDL_Color color);
+    // The quad's width and height on the screen.
+    Size pixelSize(const std::array<Point, 4>& corners) const;
 
-    Cached* picture(const std::string& name);
-    SDL_Texture* placeholder(const std::string& name, Size size, int& width, int& height);
+    // `pixels`: the size the picture is drawn at.
+    Cached* picture(const std::string& name, Size pixels);
+    // Takes the surface into an atlas page, or a texture of its own when it does not fit.
+    bool upload(Cached& cached, SDL_Surface* surface);
+    void release(const Cached& cached);
+    bool makePlaceholderArt(Cached& cached, const std::string& name, Size pixels, Size fallback);
+    void settle(Cached& cached, const std::string& name, Size pixels);
 
     void drawPicture(const DrawCommand& command);
     void drawLabel(const DrawCommand& command);
     void drawProgress(const DrawCommand& command);
-    void drawRadial(const DrawCommand& command, SDL_Texture* texture, float fraction, SDL_Color color);
+    void drawRadial(const DrawCommand& command, const Cached& art, float fraction, SDL_Color color);
     void drawParticles(const DrawCommand& command);
     void drawSkeleton(const DrawCommand& command);
     SDL_Texture* dot();
@@ -124,6 +149,8 @@ private:
     TextPainter text_;
     PictureLookup lookup_;
     OutgoingScene outgoing_;
+    QuadBatch batch_;
+    TextureAtlas atlas_;
 
     std::unordered_map<std::string, Cached> pictures_;
     std::unordered_map<std::string, Cached> labels_;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+// Pages of pictures packed side by side, so that consecutive pictures share a texture and are
+// drawn in one call. Pictures are laid on shelves of similar height; each keeps a one-pixel
+// border copied from its own edge, so that filtering at its edge never reads a neighbour. A
+// freed place is only taken again once its whole page is free.
+class TextureAtlas {
+public:
+    static constexpr int kPageSide = 2048;
+    // Larger pictures get textures of their own.
+    static constexpr int kLargestSide = 1024;
+    static constexpr int kMaxPages = 4;
+
+    struct Slot {
+        SDL_Texture* texture = nullptr;
+        // The picture's texels within the page, and the same in texture coordinates.
+        SDL_Rect rect{};
+        SDL_FRect uv{};  // x, y: top-left corner; w, h: extent
+        int page = -1;
+    };
+
+    explicit TextureAtlas(SDL_Renderer* renderer) : sdl_(renderer) {}
+    ~TextureAtlas();
+    TextureAtlas(const TextureAtlas&) = delete;
+    TextureAtlas& operator=(const TextureAtlas&) = delete;
+
+    // Copies an RGBA32 surface into a page. Empty when the picture is too large or every page
+    // is full.
+    std::optional<Slot> add(SDL_Surface* surface);
+    // The picture in the slot is no longer drawn.
+    void release(const Slot& slot);
+
+private:
+    struct Shelf {
+        int y = 0;
+        int height = 0;
+        int usedWidth = 0;
+    };
+    struct Page {
+        SDL_Texture* texture = nullptr;
+        std::vector<Shelf> shelves;
+        int usedHeight = 0;
+        int live = 0;
+    };
+
+    std::optional<SDL_Rect> place(Page& page, int width, int height);
+
+    SDL_Renderer* sdl_;
+    std::vector<Page> pages_;
+};
+
+}  // namespace engine

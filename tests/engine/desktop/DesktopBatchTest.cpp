@@ -1,0 +1,147 @@
+// How the desktop window draws many pictures: together from shared pages, in their order, a
+// picture drawn texel for pixel unfiltered, placeholders made at the size they are shown, and
+// SDL's software renderer as well as the usual one.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/backend/desktop/Desktop.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "tests/engine/desktop/DesktopScreen.h"
+
+namespace {
+
+using namespace desktop_test;
+
+int luminance(Color4B c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; }
+
+// Pictures from files and placeholders, laid over each other in turn: each one drawn later
+// covers the one before where they overlap, as when every picture was drawn on its own, and
+// the whole row of pictures reaches SDL in a few calls.
+TEST_F(DesktopScreen, PicturesDrawnTogetherKeepTheirOrder) {
+    const char* pictures[] = {"Red.png", "MissingBox.png", "Disc.png", "Halves.png"};
+    for (int i = 0; i < 60; ++i) sprite(pictures[i % 4], 100 + (i % 15) * 60, 560 - (i / 15) * 120);
+    // A red square under a placeholder under a red square, each shifted right by 20.
+    sprite("Red.png", 300, 60);
+    sprite("MissingBox.png", 320, 60)->setScale(0.25f);
+    sprite("Red.png", 340, 60);
+    Image image = frame();
+    const std::size_t before = backend_->renderer()->drawCalls();
+    frame();
+    const std::size_t callsPerFrame = (backend_->renderer()->drawCalls() - before) / 3;
+
+    const Probe probes[] = {
+        {"red square alone", 285, 580, {255, 0, 0, 255}, false},
+        {"the later red square over the placeholder", 328, 580, {255, 0, 0, 255}, false},
+        {"a red picture of the rows", 90, 80, {255, 0, 0, 255}, false},
+        {"a disc of the rows, tinted by nothing", 220, 80, {255, 255, 0, 255}, false},
+        {"the right half of a halves picture", 290, 80, {0, 0, 255, 255}, false},
+    };
+    expectProbes(image, probes);
+    // Between the two red squares the placeholder shows, not red.
+    const Color4B between = image.at(312, 580);
+    EXPECT_FALSE(near(between, {255, 0, 0, 255})) << describe(between);
+    EXPECT_FALSE(dark(between)) << describe(between);
+    EXPECT_LE(callsPerFrame, 3u) << "63 pictures should reach SDL in a few calls";
+}
+
+// A 120 x 80 placeholder shown at half size is made at 60 x 40: its two-pixel rim stays two
+// pixels wide instead of shrinking to one. Shown at full size for a while, it is made again at
+// that size, rim two pixels wide again.
+TEST_F(DesktopScreen, APlaceholderIsMadeAtTheSizeItIsShown) {
+    engine::Sprite* box = sprite("MissingBox.png", 800, 200);
+    box->setScale(0.5f);
+    Image half = frame();
+    // Spans x 770..830, y 420..460 (pixels); probed a few rows below its top, clear of the name.
+    const Color4B fill = half.at(776, 428);
+    EXPECT_LT(luminance(half.at(771, 428)), luminance(fill) * 3 / 4)
+        << "rim " << describe(half.at(771, 428)) << ", fill " << describe(fill);
+    EXPECT_TRUE(near(half.at(773, 428), fill, 12)) << describe(half.at(773, 428));
+
+    box->setScale(1);
+    for (int i = 0; i < 10; ++i) frame();
+    Image full = frame();
+    // Spans x 740..860, y 400..480.
+    const Color4B fullFill = full.at(750, 410);
+    EXPECT_TRUE(near(fullFill, fill, 12)) << describe(fullFill);
+    EXPECT_LT(luminance(full.at(741, 410)), luminance(fullFill) * 3 / 4) << describe(full.at(741, 410));
+    EXPECT_TRUE(near(full.at(743, 410), fullFill, 12)) << "rim drawn stretched: " << describe(full.at(743, 410));
+}
+
+// Drawn texel for pixel at half a pixel off the grid, a picture of a red and a blue half keeps
+// pure colours: no pixel blends the two, nor the edge with the black behind.
+TEST_F(DesktopScreen, APictureDrawnTexelForPixelIsNotFiltered) {
+    sprite("Halves.png", 400.5f, 300.5f);
+    Image image = frame();
+    int red = 0, blue = 0;
+    for (int x = 370; x < 430; ++x) {
+        const Color4B c = image.at(x, 340);
+        const bool pure = dark(c) || near(c, {255, 0, 0, 255}, 8) || near(c, {0, 0, 255, 255}, 8);
+        EXPECT_TRUE(pure) << "pixel " << x << ": " << describe(c);
+        red += near(c, {255, 0, 0, 255}, 8) ? 1 : 0;
+        blue += near(c, {0, 0, 255, 255}, 8) ? 1 : 0;
+    }
+    EXPECT_EQ(red, 20);
+    EXPECT_EQ(blue, 20);
+}
+
+// SDL's own software renderer, asked for by name, draws what the usual one does: a large
+// picture stretched over the whole window and a large one turned, which it cannot draw in
+// one piece.
+TEST(DesktopSoftware, TheSoftwareRendererDrawsLargeAndTurnedPictures) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    Director& director = Director::get();
+    director.reset();
+    director.setAssetRoot(kFixtures);
+    std::string whyNot;
+    std::unique_ptr<engine::DesktopBackend> backend = engine::DesktopBackend::open(whyNot);
+    unsetenv("SDL_RENDER_DRIVER");
+    if (!backend) {
+#ifdef PLOVENHART_XVFB_RUN
+        FAIL() << "no window under xvfb-run: " << whyNot;
+#else
+        GTEST_SKIP() << "xvfb-run is not installed and no display is open: " << whyNot;
+#endif
+    }
+    SDL_RendererInfo info;
+    ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(backend->window()), &info), 0);
+    EXPECT_STREQ(info.name, "software");
+    backend->install();
+    engine::Scene* scene = engine::Scene::create();
+    engine::Sprite* backdrop = engine::Sprite::create("Backdrop.png");
+    backdrop->setPosition(568, 320);
+    backdrop->setScale(1136.0f / 1024, 640.0f / 768);
+    scene->add(backdrop);
+    engine::Sprite* turned = engine::Sprite::create("MissingBox.png");
+    turned->setPosition(568, 320);
+    turned->setScale(5);
+    turned->setRotation(30);
+    scene->add(turned);
+    engine::Sprite* red = engine::Sprite::create("Red.png");
+    red->setPosition(100, 100);
+    scene->add(red);
+    director.runWithScene(scene);
+    director.stepFrame();
+    backend->renderer()->captureNextFrame();
+    director.stepFrame();
+    std::optional<Image> image = backend->renderer()->takeCapture();
+    ASSERT_TRUE(image.has_value());
+
+    const Color4B backdropFill = image->at(30, 300);
+    EXPECT_TRUE(near(backdropFill, {0, 128, 128, 255}, 12)) << describe(backdropFill);
+    EXPECT_FALSE(dark(image->at(1100, 600))) << "the backdrop does not reach the corner";
+    // The turned box lies over the middle and leaves the backdrop at the top left.
+    const Color4B turnedFill = image->at(568, 250);
+    EXPECT_FALSE(dark(turnedFill)) << describe(turnedFill);
+    EXPECT_FALSE(near(turnedFill, backdropFill, 12)) << describe(turnedFill);
+    EXPECT_TRUE(near(image->at(150, 60), backdropFill, 12)) << describe(image->at(150, 60));
+    EXPECT_TRUE(near(image->at(100, 540), {255, 0, 0, 255})) << describe(image->at(100, 540));
+    director.reset();
+}
+
+}  // namespace

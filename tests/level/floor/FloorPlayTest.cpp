@@ -161,6 +161,25 @@ TEST_F(FloorPlay, ACustomerOnAUnitTakesTheTapBeforeTheUnit) {
     EXPECT_EQ(record(5, 1)->getCustomerActivity(), 47);
 }
 
+// Two customers ready to be sent on from the two showcases touch at x = 526: a tap there takes
+// the one that came in first.
+TEST_F(FloorPlay, WhereTwoCustomersOverlapTheLowerTagIsTaken) {
+    play({{7, 56, 5, 47}, {7, 57, 5, 47}});
+    Character* a = seated(0);
+    sendTo(a, 7, 0);
+    fetch(18);
+    tapUnit(7, 0);
+    Character* b = seated(1);
+    sendTo(b, 7, 1);
+    fetch(19);
+    tapUnit(7, 1);
+    ASSERT_TRUE(h.runUntil([&] { return a->IsReady == 1 && b->IsReady == 1; }, 60 * 20));
+    h.tapAt({526, 350});
+    EXPECT_EQ(floor->getSelectedCustomerTag(), PlayArea::CustomerTagBase);
+    EXPECT_GT(a->getFrontView()->findSlot("Glow")->color.a, 0);
+    EXPECT_EQ(b->getFrontView()->findSlot("Glow")->color.a, 0);
+}
+
 TEST_F(FloorPlay, TwoOrdersRunOldestFirst) {
     play({{4, 43}, {5, 47}});
     Character* a = seated(0);

@@ -526,10 +526,27 @@ def cyclone(w, h, match):
 
 
 def hand(w, h, match):
+    """An open hand (or a foot, shorter toes) reaching up: palm below, four fingers and a thumb."""
     c = Canvas(w, h)
     skin = ((248, 214, 186), (176, 126, 100))
-    c.rounded(w * 0.35, h * 0.04, w * 0.58, h * 0.6, skin, w * 0.1)
-    c.rounded(w * 0.2, h * 0.4, w * 0.85, h * 0.96, skin, w * 0.2)
+    foot = match.group(0).startswith("LNP")
+    reach = 0.72 if foot else 1.0
+    for i, (x, top) in enumerate([(0.3, 0.16), (0.44, 0.1), (0.58, 0.12), (0.72, 0.2)]):
+        top = 0.45 - (0.45 - top) * reach
+        c.rounded(w * (x - 0.065), h * top, w * (x + 0.065), h * 0.6, skin, w * 0.065)
+    if not foot:
+        c.polygon([(w * 0.2, h * 0.62), (w * 0.06, h * 0.42), (w * 0.12, h * 0.38), (w * 0.3, h * 0.55)], skin)
+    c.rounded(w * 0.2, h * 0.42, w * 0.8, h * 0.98, skin, w * 0.2)
+    return c.finish()
+
+
+def brush(w, h, match):
+    """The polish brush: its tip at the left edge 30 px below the top, where the game probes it."""
+    c = Canvas(w, h)
+    colours = variant(number(match) + 4)
+    c.line([(w * 0.14, 30), (w * 0.8, h * 0.2)], WOOD[1], w * 0.08)
+    c.polygon([(1, 30), (w * 0.2, 22), (w * 0.24, 38)], colours)
+    c.rounded(w * 0.62, h * 0.08, w * 0.98, h * 0.95, colours, w * 0.12)
     return c.finish()
 
 
@@ -748,7 +765,8 @@ RULES = [
     (r"PA_AccessoriesShoesUp(\d)_\d+|ST_Accessories(\d)_\d+", shoe),
     (r"(PA|ST)_Accessories(\d+)", tool),
     (r"HNP_imgNail(\d)_\d|LNP_imgNail(\d)_\d", nail),
-    (r"HNP_Thumb(\d)|HNP_Thinking_Item(\d)|HNP_MoveStick(\d)|PP_Thumb(\d)|PP_Panel_Thumb(\d)|PP_Perfume_(\d)|"
+    (r"HNP_MoveStick(\d)", brush),
+    (r"HNP_Thumb(\d)|HNP_Thinking_Item(\d)|PP_Thumb(\d)|PP_Panel_Thumb(\d)|PP_Perfume_(\d)|"
      r"PP_Perfume_Bottle", bottle),
     (r"Lp_Thumb(\d)|LP_Use_LipStick(\d)|Lp_Movestick(\d)", lipstick),
     (r"RP_(Ring_Thumb|Thinking_Ring|MainRing)(\d)", lambda w, h, m: ring(False)(w, h, _level(m, 2))),

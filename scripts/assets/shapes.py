@@ -255,10 +255,12 @@ def map_ground(w, h, match):
     return c.finish()
 
 
-def soft_backdrop(colours):
+def soft_backdrop(colours, filled=True):
+    """Dots on a fill; the service games' backdrops leave out the fill and show their frame's."""
     def draw(w, h, match):
         c = Canvas(w, h)
-        c.rect(0, 0, w, h, colours[0])
+        if filled:
+            c.rect(0, 0, w, h, colours[0])
         step = max(40, w // 14)
         for y in range(0, h + step, step):
             for x in range(0, w + step, step):
@@ -668,7 +670,7 @@ RULES = [
     (r"LevelBG", map_ground),
     (r"MS_Bg|Splash", soft_backdrop(BLUSH)),
     (r"Complete_PopupBg_Dark", dim),
-    (r"(HNP|PP|EP|RP|RCB|LP|MP|EBP)_Background|HT_PopupInner|CLTHSELECT_clothInner", soft_backdrop(CREAM)),
+    (r"(HNP|PP|EP|RP|RCB|LP|MP|EBP)_Background|HT_PopupInner|CLTHSELECT_clothInner", soft_backdrop(CREAM, False)),
     (r"ShopTileSet", tiles),
     (r"MS_title", title),
     (r".*(Shdw|SHDW|Shadow)\d*(_\d+)?", shadow),

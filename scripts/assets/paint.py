@@ -4,6 +4,8 @@ Every shape is drawn at SCALE times the picture's size and the canvas is scaled 
 which gives the edges their soft anti-aliased look. Nothing here reads the clock or a random
 source, so the same picture always comes out pixel for pixel the same.
 """
+import math
+
 from PIL import Image, ImageDraw, ImageFont
 
 SCALE = 3
@@ -90,3 +92,146 @@ class Canvas:
 
     def finish(self):
         return self.image.resize((self.w, self.h), Image.LANCZOS)
+
+
+def shade(colours, amount):
+    fill, outline = colours
+    return tuple(min(255, max(0, c + amount)) for c in fill), outline
+
+
+def translucent(colour, alpha):
+    return tuple(colour[:3]) + (alpha,)
+
+
+# ---- glyphs, drawn into a square box (cx, cy, r) of an existing canvas
+
+def coin(c, cx, cy, r):
+    c.circle(cx, cy, r, GOLD)
+    c.circle(cx, cy, r * 0.68, (shade(GOLD, -18)[0], None))
+    c.text(cx, cy + r * 0.04, "$", r * 1.0, ((255, 236, 160), GOLD[1]))
+
+
+def diamond(c, cx, cy, r, colours=SKY):
+    top = cy - r * 0.55
+    c.polygon([(cx - r * 0.6, top), (cx + r * 0.6, top), (cx + r, cy - r * 0.15), (cx, cy + r * 0.85),
+               (cx - r, cy - r * 0.15)], colours)
+    c.line([(cx - r, cy - r * 0.15), (cx + r, cy - r * 0.15)], colours[1], c.line_width * 0.6)
+    c.polygon([(cx - r * 0.25, top + r * 0.1), (cx + r * 0.1, top + r * 0.1), (cx - r * 0.05, cy - r * 0.22)],
+              ((255, 255, 255, 170), None))
+
+
+def star(c, cx, cy, r, colours=GOLD):
+    points = []
+    for i in range(10):
+        angle = -math.pi / 2 + i * math.pi / 5
+        radius = r if i % 2 == 0 else r * 0.45
+        points.append((cx + radius * math.cos(angle), cy + radius * math.sin(angle)))
+    c.polygon(points, colours)
+
+
+def heart(c, cx, cy, r, colours=RED):
+    points = []
+    for i in range(48):
+        t = 2 * math.pi * i / 48
+        x = 16 * math.sin(t) ** 3
+        y = 13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t)
+        points.append((cx + x * r / 17, cy - y * r / 17 - r * 0.1))
+    c.polygon(points, colours)
+
+
+def lock(c, cx, cy, r):
+    c.ellipse(cx - r * 0.5, cy - r * 0.95, cx + r * 0.5, cy + r * 0.1, (None, GREY[1]), r * 0.22)
+    c.rounded(cx - r * 0.75, cy - r * 0.25, cx + r * 0.75, cy + r * 0.85, GOLD, r * 0.2)
+    c.circle(cx, cy + r * 0.25, r * 0.15, (GOLD[1], None))
+
+
+def tick(c, cx, cy, r, colour=GREEN[1]):
+    c.line([(cx - r * 0.6, cy), (cx - r * 0.15, cy + r * 0.45), (cx + r * 0.65, cy - r * 0.5)], colour, r * 0.3)
+
+
+def cross(c, cx, cy, r, colour=(255, 255, 255)):
+    c.line([(cx - r * 0.5, cy - r * 0.5), (cx + r * 0.5, cy + r * 0.5)], colour, r * 0.28)
+    c.line([(cx + r * 0.5, cy - r * 0.5), (cx - r * 0.5, cy + r * 0.5)], colour, r * 0.28)
+
+
+def clock(c, cx, cy, r):
+    c.circle(cx, cy, r, WHITE)
+    c.line([(cx, cy), (cx, cy - r * 0.6)], DARK[0], r * 0.14)
+    c.line([(cx, cy), (cx + r * 0.45, cy + r * 0.1)], DARK[0], r * 0.14)
+
+
+def bag(c, cx, cy, r, colours=ROSE):
+    c.ellipse(cx - r * 0.4, cy - r * 0.95, cx + r * 0.4, cy - r * 0.1, (None, colours[1]), r * 0.14)
+    c.rounded(cx - r * 0.8, cy - r * 0.45, cx + r * 0.8, cy + r * 0.9, colours, r * 0.25)
+
+
+def person(c, cx, cy, r, colours=ROSE):
+    c.circle(cx, cy - r * 0.4, r * 0.4, ((248, 214, 186), (176, 126, 100)))
+    c.rounded(cx - r * 0.7, cy + r * 0.1, cx + r * 0.7, cy + r, colours, r * 0.4)
+
+
+def play(c, cx, cy, r, colour=(255, 255, 255)):
+    c.polygon([(cx - r * 0.4, cy - r * 0.55), (cx + r * 0.6, cy), (cx - r * 0.4, cy + r * 0.55)], (colour, None))
+
+
+def camera(c, cx, cy, r):
+    c.rounded(cx - r, cy - r * 0.6, cx + r * 0.4, cy + r * 0.6, RED, r * 0.2)
+    c.polygon([(cx + r * 0.4, cy), (cx + r, cy - r * 0.5), (cx + r, cy + r * 0.5)], RED)
+
+
+def trophy(c, cx, cy, r):
+    c.ellipse(cx - r * 0.95, cy - r * 0.7, cx - r * 0.2, cy + r * 0.1, (None, GOLD[1]), r * 0.14)
+    c.ellipse(cx + r * 0.2, cy - r * 0.7, cx + r * 0.95, cy + r * 0.1, (None, GOLD[1]), r * 0.14)
+    c.polygon([(cx - r * 0.6, cy - r * 0.85), (cx + r * 0.6, cy - r * 0.85), (cx + r * 0.3, cy + r * 0.25),
+               (cx - r * 0.3, cy + r * 0.25)], GOLD)
+    c.rounded(cx - r * 0.45, cy + r * 0.55, cx + r * 0.45, cy + r * 0.9, WOOD, r * 0.1)
+    c.rect(cx - r * 0.1, cy + r * 0.25, cx + r * 0.1, cy + r * 0.55, GOLD[1])
+
+
+def house(c, cx, cy, r):
+    c.polygon([(cx - r * 0.85, cy - r * 0.05), (cx, cy - r * 0.8), (cx + r * 0.85, cy - r * 0.05)], (WHITE[0], None))
+    c.rect(cx - r * 0.55, cy - r * 0.1, cx + r * 0.55, cy + r * 0.7, WHITE[0])
+    c.rect(cx - r * 0.15, cy + r * 0.25, cx + r * 0.15, cy + r * 0.7, PLUM[0])
+
+
+def arrow(c, cx, cy, r, direction=1, colour=(255, 255, 255)):
+    d = direction
+    c.polygon([(cx - d * r * 0.7, cy - r * 0.25), (cx, cy - r * 0.25), (cx, cy - r * 0.7), (cx + d * r * 0.8, cy),
+               (cx, cy + r * 0.7), (cx, cy + r * 0.25), (cx - d * r * 0.7, cy + r * 0.25)], (colour, None))
+
+
+def retry(c, cx, cy, r):
+    c.draw.arc(c._box(cx - r * 0.6, cy - r * 0.6, cx + r * 0.6, cy + r * 0.6), 40, 330, fill=(255, 255, 255, 255),
+               width=c._width(r * 0.25))
+    c.polygon([(cx + r * 0.35, cy - r * 0.75), (cx + r * 0.85, cy - r * 0.3), (cx + r * 0.2, cy - r * 0.15)],
+              ((255, 255, 255), None))
+
+
+def gear(c, cx, cy, r):
+    points = []
+    for i in range(16):
+        angle = i * math.pi / 8
+        radius = r if (i // 1) % 2 == 0 else r * 0.75
+        points.append((cx + radius * math.cos(angle), cy + radius * math.sin(angle)))
+    c.polygon(points, (WHITE[0], None))
+    c.circle(cx, cy, r * 0.32, (PLUM[0], None))
+
+
+def pause(c, cx, cy, r):
+    c.rounded(cx - r * 0.5, cy - r * 0.6, cx - r * 0.15, cy + r * 0.6, (WHITE[0], None), r * 0.1)
+    c.rounded(cx + r * 0.15, cy - r * 0.6, cx + r * 0.5, cy + r * 0.6, (WHITE[0], None), r * 0.1)
+
+
+def note(c, cx, cy, r):
+    c.circle(cx - r * 0.35, cy + r * 0.45, r * 0.28, (WHITE[0], None))
+    c.rect(cx - r * 0.15, cy - r * 0.7, cx + r * 0.05, cy + r * 0.45, WHITE[0])
+    c.polygon([(cx - r * 0.1, cy - r * 0.7), (cx + r * 0.6, cy - r * 0.45), (cx + r * 0.6, cy - r * 0.2),
+               (cx - r * 0.1, cy - r * 0.4)], (WHITE[0], None))
+
+
+def speaker(c, cx, cy, r):
+    c.polygon([(cx - r * 0.7, cy - r * 0.25), (cx - r * 0.3, cy - r * 0.25), (cx + r * 0.2, cy - r * 0.7),
+               (cx + r * 0.2, cy + r * 0.7), (cx - r * 0.3, cy + r * 0.25), (cx - r * 0.7, cy + r * 0.25)],
+              (WHITE[0], None))
+    c.draw.arc(c._box(cx - r * 0.1, cy - r * 0.5, cx + r * 0.7, cy + r * 0.5), -50, 50, fill=(255, 255, 255, 255),
+               width=c._width(r * 0.14))

@@ -2,7 +2,8 @@
 import math
 
 from paint import (BLUE, BLUSH, CREAM, DARK, GOLD, GREEN, GREY, MINT, PLUM, RED, ROSE, SKY, TEAL, WHITE, WOOD,
-                   Canvas, variant)
+                   Canvas, arrow, bag, camera, clock, coin, cross, diamond, gear, heart, house, lock, note, pause,
+                   person, play, retry, shade, speaker, star, tick, translucent, trophy, variant)
 
 
 def number(match, group=1, default=1):
@@ -10,149 +11,6 @@ def number(match, group=1, default=1):
         return int(match.group(group))
     except (IndexError, TypeError, ValueError):
         return default
-
-
-def shade(colours, amount):
-    fill, outline = colours
-    return tuple(min(255, max(0, c + amount)) for c in fill), outline
-
-
-def translucent(colour, alpha):
-    return tuple(colour[:3]) + (alpha,)
-
-
-# ---- glyphs, drawn into a square box (cx, cy, r) of an existing canvas
-
-def coin(c, cx, cy, r):
-    c.circle(cx, cy, r, GOLD)
-    c.circle(cx, cy, r * 0.68, (shade(GOLD, -18)[0], None))
-    c.text(cx, cy + r * 0.04, "$", r * 1.0, ((255, 236, 160), GOLD[1]))
-
-
-def diamond(c, cx, cy, r, colours=SKY):
-    top = cy - r * 0.55
-    c.polygon([(cx - r * 0.6, top), (cx + r * 0.6, top), (cx + r, cy - r * 0.15), (cx, cy + r * 0.85),
-               (cx - r, cy - r * 0.15)], colours)
-    c.line([(cx - r, cy - r * 0.15), (cx + r, cy - r * 0.15)], colours[1], c.line_width * 0.6)
-    c.polygon([(cx - r * 0.25, top + r * 0.1), (cx + r * 0.1, top + r * 0.1), (cx - r * 0.05, cy - r * 0.22)],
-              ((255, 255, 255, 170), None))
-
-
-def star(c, cx, cy, r, colours=GOLD):
-    points = []
-    for i in range(10):
-        angle = -math.pi / 2 + i * math.pi / 5
-        radius = r if i % 2 == 0 else r * 0.45
-        points.append((cx + radius * math.cos(angle), cy + radius * math.sin(angle)))
-    c.polygon(points, colours)
-
-
-def heart(c, cx, cy, r, colours=RED):
-    points = []
-    for i in range(48):
-        t = 2 * math.pi * i / 48
-        x = 16 * math.sin(t) ** 3
-        y = 13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t)
-        points.append((cx + x * r / 17, cy - y * r / 17 - r * 0.1))
-    c.polygon(points, colours)
-
-
-def lock(c, cx, cy, r):
-    c.ellipse(cx - r * 0.5, cy - r * 0.95, cx + r * 0.5, cy + r * 0.1, (None, GREY[1]), r * 0.22)
-    c.rounded(cx - r * 0.75, cy - r * 0.25, cx + r * 0.75, cy + r * 0.85, GOLD, r * 0.2)
-    c.circle(cx, cy + r * 0.25, r * 0.15, (GOLD[1], None))
-
-
-def tick(c, cx, cy, r, colour=GREEN[1]):
-    c.line([(cx - r * 0.6, cy), (cx - r * 0.15, cy + r * 0.45), (cx + r * 0.65, cy - r * 0.5)], colour, r * 0.3)
-
-
-def cross(c, cx, cy, r, colour=(255, 255, 255)):
-    c.line([(cx - r * 0.5, cy - r * 0.5), (cx + r * 0.5, cy + r * 0.5)], colour, r * 0.28)
-    c.line([(cx + r * 0.5, cy - r * 0.5), (cx - r * 0.5, cy + r * 0.5)], colour, r * 0.28)
-
-
-def clock(c, cx, cy, r):
-    c.circle(cx, cy, r, WHITE)
-    c.line([(cx, cy), (cx, cy - r * 0.6)], DARK[0], r * 0.14)
-    c.line([(cx, cy), (cx + r * 0.45, cy + r * 0.1)], DARK[0], r * 0.14)
-
-
-def bag(c, cx, cy, r, colours=ROSE):
-    c.ellipse(cx - r * 0.4, cy - r * 0.95, cx + r * 0.4, cy - r * 0.1, (None, colours[1]), r * 0.14)
-    c.rounded(cx - r * 0.8, cy - r * 0.45, cx + r * 0.8, cy + r * 0.9, colours, r * 0.25)
-
-
-def person(c, cx, cy, r, colours=ROSE):
-    c.circle(cx, cy - r * 0.4, r * 0.4, ((248, 214, 186), (176, 126, 100)))
-    c.rounded(cx - r * 0.7, cy + r * 0.1, cx + r * 0.7, cy + r, colours, r * 0.4)
-
-
-def play(c, cx, cy, r, colour=(255, 255, 255)):
-    c.polygon([(cx - r * 0.4, cy - r * 0.55), (cx + r * 0.6, cy), (cx - r * 0.4, cy + r * 0.55)], (colour, None))
-
-
-def camera(c, cx, cy, r):
-    c.rounded(cx - r, cy - r * 0.6, cx + r * 0.4, cy + r * 0.6, RED, r * 0.2)
-    c.polygon([(cx + r * 0.4, cy), (cx + r, cy - r * 0.5), (cx + r, cy + r * 0.5)], RED)
-
-
-def trophy(c, cx, cy, r):
-    c.ellipse(cx - r * 0.95, cy - r * 0.7, cx - r * 0.2, cy + r * 0.1, (None, GOLD[1]), r * 0.14)
-    c.ellipse(cx + r * 0.2, cy - r * 0.7, cx + r * 0.95, cy + r * 0.1, (None, GOLD[1]), r * 0.14)
-    c.polygon([(cx - r * 0.6, cy - r * 0.85), (cx + r * 0.6, cy - r * 0.85), (cx + r * 0.3, cy + r * 0.25),
-               (cx - r * 0.3, cy + r * 0.25)], GOLD)
-    c.rounded(cx - r * 0.45, cy + r * 0.55, cx + r * 0.45, cy + r * 0.9, WOOD, r * 0.1)
-    c.rect(cx - r * 0.1, cy + r * 0.25, cx + r * 0.1, cy + r * 0.55, GOLD[1])
-
-
-def house(c, cx, cy, r):
-    c.polygon([(cx - r * 0.85, cy - r * 0.05), (cx, cy - r * 0.8), (cx + r * 0.85, cy - r * 0.05)], (WHITE[0], None))
-    c.rect(cx - r * 0.55, cy - r * 0.1, cx + r * 0.55, cy + r * 0.7, WHITE[0])
-    c.rect(cx - r * 0.15, cy + r * 0.25, cx + r * 0.15, cy + r * 0.7, PLUM[0])
-
-
-def arrow(c, cx, cy, r, direction=1, colour=(255, 255, 255)):
-    d = direction
-    c.polygon([(cx - d * r * 0.7, cy - r * 0.25), (cx, cy - r * 0.25), (cx, cy - r * 0.7), (cx + d * r * 0.8, cy),
-               (cx, cy + r * 0.7), (cx, cy + r * 0.25), (cx - d * r * 0.7, cy + r * 0.25)], (colour, None))
-
-
-def retry(c, cx, cy, r):
-    c.draw.arc(c._box(cx - r * 0.6, cy - r * 0.6, cx + r * 0.6, cy + r * 0.6), 40, 330, fill=(255, 255, 255, 255),
-               width=c._width(r * 0.25))
-    c.polygon([(cx + r * 0.35, cy - r * 0.75), (cx + r * 0.85, cy - r * 0.3), (cx + r * 0.2, cy - r * 0.15)],
-              ((255, 255, 255), None))
-
-
-def gear(c, cx, cy, r):
-    points = []
-    for i in range(16):
-        angle = i * math.pi / 8
-        radius = r if (i // 1) % 2 == 0 else r * 0.75
-        points.append((cx + radius * math.cos(angle), cy + radius * math.sin(angle)))
-    c.polygon(points, (WHITE[0], None))
-    c.circle(cx, cy, r * 0.32, (PLUM[0], None))
-
-
-def pause(c, cx, cy, r):
-    c.rounded(cx - r * 0.5, cy - r * 0.6, cx - r * 0.15, cy + r * 0.6, (WHITE[0], None), r * 0.1)
-    c.rounded(cx + r * 0.15, cy - r * 0.6, cx + r * 0.5, cy + r * 0.6, (WHITE[0], None), r * 0.1)
-
-
-def note(c, cx, cy, r):
-    c.circle(cx - r * 0.35, cy + r * 0.45, r * 0.28, (WHITE[0], None))
-    c.rect(cx - r * 0.15, cy - r * 0.7, cx + r * 0.05, cy + r * 0.45, WHITE[0])
-    c.polygon([(cx - r * 0.1, cy - r * 0.7), (cx + r * 0.6, cy - r * 0.45), (cx + r * 0.6, cy - r * 0.2),
-               (cx - r * 0.1, cy - r * 0.4)], (WHITE[0], None))
-
-
-def speaker(c, cx, cy, r):
-    c.polygon([(cx - r * 0.7, cy - r * 0.25), (cx - r * 0.3, cy - r * 0.25), (cx + r * 0.2, cy - r * 0.7),
-               (cx + r * 0.2, cy + r * 0.7), (cx - r * 0.3, cy + r * 0.25), (cx - r * 0.7, cy + r * 0.25)],
-              (WHITE[0], None))
-    c.draw.arc(c._box(cx - r * 0.1, cy - r * 0.5, cx + r * 0.7, cy + r * 0.5), -50, 50, fill=(255, 255, 255, 255),
-               width=c._width(r * 0.14))
 
 
 # ---- whole pictures
@@ -207,15 +65,6 @@ def button(colours, glyph=None, *args):
         c.rounded(lw * 3, lw * 2.5, w - lw * 3, h * 0.38, (translucent((255, 255, 255), 70), None), min(w, h) / 6)
         if glyph:
             glyph(c, w / 2, h / 2 - lw, min(w, h) * 0.32, *args)
-        return c.finish()
-    return draw
-
-
-def words(text, colours=GOLD, size=0.32):
-    def draw(w, h, match):
-        c = Canvas(w, h)
-        c.rounded(3, 3, w - 3, h - 3, colours, min(w, h) / 3, 3)
-        c.text(w / 2, h / 2, text, h * size, ((255, 255, 255), colours[1]))
         return c.finish()
     return draw
 
@@ -571,6 +420,15 @@ def mannequin(w, h, match):
     return c.finish()
 
 
+def stand(w, h, match):
+    """A jewellery stand: a soft cone on a round foot."""
+    c = Canvas(w, h)
+    c.ellipse(w * 0.2, h * 0.82, w * 0.8, h * 0.97, PLUM)
+    c.polygon([(w * 0.42, h * 0.12), (w * 0.58, h * 0.12), (w * 0.7, h * 0.88), (w * 0.3, h * 0.88)], shade(PLUM, 40))
+    c.circle(w / 2, h * 0.12, min(w, h) * 0.08, shade(PLUM, 40))
+    return c.finish()
+
+
 def ring_mark(w, h, match):
     c = Canvas(w, h)
     cx, cy, r = square(w, h)
@@ -661,8 +519,6 @@ def shoe(w, h, match):
     c.rect(w * 0.12, h * 0.8, w * 0.2, h * 0.94, colours[1])
     return c.finish()
 
-
-ICON_PANEL = CREAM
 
 # Name patterns (without ".png"), first match wins.
 RULES = [
@@ -787,7 +643,8 @@ RULES = [
     (r"MP_Tag", glyph_picture(lambda c, x, y, r: c.rounded(x - r, y - r * 0.6, x + r, y + r * 0.6, GOLD, r / 3))),
     (r"LS_Flag_(\d)", flag),
     (r"HNP_Hand_1|LNP_Leg_1", hand),
-    (r"HT_Statue\d|RCG_Stechyu|RCB_Stechyu|RCB_Stand|EP_Earing_Stand1?|RP_Ring_Stand", mannequin),
+    (r"EP_Earing_Stand1?|RP_Ring_Stand", stand),
+    (r"HT_Statue\d|RCG_Stechyu|RCB_Stechyu|RCB_Stand", mannequin),
     (r"CLTHSELECT_BoyGirl\d(Yes|No)?\d?|Hint_Character|WL_Popup_Char", figure),
     (r"RCB_Hanger\d", glyph_picture(lambda c, x, y, r: c.polygon([(x, y - r * 0.5), (x + r, y + r * 0.4),
                                                                    (x - r, y + r * 0.4)], (None, GREY[1])))),

@@ -4,7 +4,8 @@
 Usage: check_pack.py [game-text]   (default: the game's design text in shared/ next to the repository)
 
 With the text: every picture name it uses (patterns expanded) must have a row in images.tsv, and
-every sound, particle, skeleton and font it names must be in the pack. Always: each generated
+every sound, particle, skeleton and font it names must be in the pack. Always: every row of images.tsv
+has a picture of its size or is a placeholder the picture generator names, each generated
 file must match what its generator writes now, and the pack must stay under 20 MB. Prints every
 problem and exits non-zero when there is one.
 """
@@ -18,6 +19,7 @@ import make_floor_map  # noqa: E402
 import make_images_tsv  # noqa: E402
 import make_language_pictures  # noqa: E402
 import make_particles  # noqa: E402
+import make_pictures  # noqa: E402
 import make_skeletons  # noqa: E402
 import make_translations  # noqa: E402
 
@@ -32,7 +34,7 @@ problems = []
 def generators_up_to_date(text_path):
     runs = [(make_images_tsv, ([str(text_path)] if text_path else []) + ["--check"])]
     runs += [(m, ["--check"]) for m in (make_floor_map, make_skeletons, make_particles, make_translations,
-                                             make_language_pictures)]
+                                             make_language_pictures, make_pictures)]
     for module, args in runs:
         try:
             module.main(args)
@@ -99,6 +101,24 @@ def check_against_text(text):
             problems.append(f"translation key {key!r} is not a text the game writes")
 
 
+def pictures_sized():
+    """Every manifest row has a PNG of the row's size, or is one of the generator's placeholders."""
+    sizes = make_pictures.manifest()
+    waiting = set(make_pictures.placeholders(sizes))
+    for name, size in sorted(sizes.items()):
+        path = ASSETS / name
+        if not path.is_file():
+            if name not in waiting:
+                problems.append(f'"{name}" has no picture and is not listed as a placeholder')
+            continue
+        with path.open("rb") as png:
+            header = png.read(24)
+        if header[:8] != b"\x89PNG\r\n\x1a\n" or header[12:16] != b"IHDR":
+            problems.append(f'"{name}" is not a PNG')
+        elif (int.from_bytes(header[16:20], "big"), int.from_bytes(header[20:24], "big")) != size:
+            problems.append(f'"{name}" is not {size[0]} x {size[1]}, the size in images.tsv')
+
+
 def pack_size():
     total = sum(p.stat().st_size for p in ASSETS.rglob("*") if p.is_file())
     if total > SIZE_LIMIT:
@@ -113,6 +133,7 @@ def main(argv):
         check_against_text(text_path.read_text(encoding="utf-8"))
     else:
         print(f"check_pack: no game text {'given' if text_path is None else 'at ' + str(text_path)}; checking the pack against the generators only")
+    pictures_sized()
     total = pack_size()
     if problems:
         sys.exit("check_pack: " + "\n  ".join([f"{len(problems)} problem(s):"] + problems))

@@ -92,6 +92,39 @@ TEST_F(DesktopScreen, MissingPictureIsAPlaceholderOfItsManifestSize) {
     EXPECT_GT(differing, 5) << "no name written inside the placeholder";
 }
 
+// The shipped pack's drawn pictures are loaded from their PNGs, not shown as named boxes: the
+// floor's tiles and wall stripes and the map's path show where a placeholder would be one fill
+// with its name written across the middle.
+TEST_F(DesktopScreen, ShippedPicturesReplaceTheirNameBoxes) {
+    Director::get().setAssetRoot(PLOVENHART_SOURCE_DIR "/assets");
+    const Color4B darkTile{232, 214, 192, 255}, lightTile{244, 232, 214, 255};
+    engine::Sprite* floor = fullScreen("PlayArea_BG.png", {1136, 640});
+    scene_->add(floor);
+    Image image = frame();
+    const Probe floorProbes[] = {
+        {"a dark floor tile", 32, 570, darkTile, false},
+        {"the light tile beside it", 96, 570, lightTile, false},
+        {"a wall stripe", 10, 100, {246, 210, 216, 255}, false},
+        {"the wall between stripes", 34, 100, {250, 224, 226, 255}, false},
+    };
+    expectProbes(image, floorProbes, 6);
+    int written = 0;
+    for (int x = 300; x < 836; ++x) {
+        Color4B got = image.at(x, 320);
+        written += near(got, darkTile, 6) || near(got, lightTile, 6) ? 0 : 1;
+    }
+    EXPECT_EQ(written, 0) << "something is written across the middle of the floor";
+
+    scene_->remove(floor);
+    scene_->add(fullScreen("LevelBG.png", {1136, 640}));
+    image = frame();
+    const Probe mapProbes[] = {
+        {"the map's grass", 600, 600, {200, 232, 214, 255}, false},
+        {"the map's path", 568, 416, {244, 226, 196, 255}, false},
+    };
+    expectProbes(image, mapProbes, 6);
+}
+
 TEST_F(DesktopScreen, ProgressTimersShowTheirShare) {
     auto* bar = progress("Bar.png", 568, 100, engine::ProgressTimer::Type::Bar, 50);
     bar->setMidpoint({0, 0.5f});

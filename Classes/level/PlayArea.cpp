@@ -218,5 +218,3 @@ Character* PlayArea::getCustomer(int tag) const {
     if (tag < CustomerTagBase || tag >= NextCustomerTag) return nullptr;
     return dynamic_cast<Character*>(childByTag(tag));
 }
-
-void PlayArea::checkLevelDone() {}

@@ -139,6 +139,18 @@ public:
     int getAvailCashCounterSpace();
     // Bills the customers waiting at the counter, 0.5 s apart.
     void checkoutAtCounter();
+    // Customers out of patience walk out unpaid.
+    void update(float dt) override;
+    void removeUnsatisfiedCustomer(int tag);
+
+    // ---- the level's end ----
+    void levelDone();
+    bool isGoalCmplt();
+    void ValueForFailSuccess();
+    // The result popup over the floor, tagged ResultPopupTag.
+    void openResultPopup(bool won);
+    // A goal broken during play: the floor's loops and the clock stop and the fail popup opens.
+    void failLevelNow();
 
     // Tool storage. Tool ids are 700 + the tool's index on the table.
     bool isStorageFull() const;
@@ -187,6 +199,8 @@ public:
     engine::KeyListener* getKeyListener() const { return KeyListener.get(); }
     bool isShopOpen() const { return IsShopOpen; }
     bool canSpawnCustomer() const { return CanSpawnCustomer; }
+    // Whether a customer has walked out unpaid this level.
+    bool hasLostCustomer() const { return LostCustomer; }
     engine::Point getTouchPoint() const { return TouchPoint; }
 
 protected:
@@ -244,6 +258,7 @@ private:
     int SpawnedCount = 0;
     bool IsShopOpen = false;
     bool CanSpawnCustomer = false;
+    bool LostCustomer = false;
     int SelectedCustomerTag = DoctorTag;
     std::deque<DoctorActions> DoctorQueue;
     engine::Point TouchPoint;

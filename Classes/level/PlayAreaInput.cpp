@@ -227,10 +227,7 @@ void PlayArea::discardTool(int slot) {
                                act::together(act::bounceOut(act::scaleTo(0.5f, 1.0f)), act::moveBy(1.0f, {0, 50})),
                                act::call([panel] { panel->DecreseCoinInpanel(1); }), act::fadeOut(0.2f)));
 
-    if (LevelGoalSelected == KeepTools) {
-        cancelAllCalls();
-        CommonTopPanel->stopTimer();
-    }
+    if (LevelGoalSelected == KeepTools) failLevelNow();
     adjustStoragePanel();
 }
 

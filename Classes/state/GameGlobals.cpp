@@ -20,6 +20,11 @@ int SelectedHintActivity = 0;
 bool isHintAvailable = false;
 std::array<std::vector<int>, MaxCustomersPerLevel> PatientActivity;
 std::vector<int> LevelGoalType;
+int CoinNumber = 0;
+int CustomerNumber = 0;
+int ActivityNumber = 0;
+int TimeNumberinMinute = 0;
+int TimeNumberinSecond = 0;
 
 bool isReplayLevel = false;
 bool isFromSuccess = false;

@@ -45,6 +45,14 @@ constexpr int MaxCustomersPerLevel = 100;
 extern std::array<std::vector<int>, MaxCustomersPerLevel> PatientActivity;
 extern std::vector<int> LevelGoalType;
 
+// The last level's result as the floor copied it at its end: coins, served customers, services
+// of the target activity done and the time left.
+extern int CoinNumber;
+extern int CustomerNumber;
+extern int ActivityNumber;
+extern int TimeNumberinMinute;
+extern int TimeNumberinSecond;
+
 // Screen flags that decide what the level map opens next, and whether Play was tapped.
 extern bool isReplayLevel;
 extern bool isFromSuccess;

@@ -106,6 +106,8 @@ public:
 
     // The station kind where a service (41..70) is done; -1 for anything else.
     static int getActivityChair(int activity);
+    // The tool id (700 + its index) the service needs; -1 when it needs none or is unknown.
+    static int getActivityTool(int activity);
     // Frees the place the customer holds now (waiting chair or station unit).
     void emptyChair(Character* customer);
 

@@ -78,6 +78,13 @@ int lookNumber(int level) { return level >= 4 ? 3 : level == 3 ? 2 : 1; }
 
 }  // namespace
 
+int PlayArea::getActivityTool(int activity) {
+    for (const Service& s : Services) {
+        if (s.activity == activity) return s.tool;
+    }
+    return NoTool;
+}
+
 void PlayArea::playDoctor() {
     if (DoctorQueue.empty() || Doctor->isWalking() || Doctor->IsReady == 0) return;
     // Off the queue first: the walk may arrive before moveToward returns.

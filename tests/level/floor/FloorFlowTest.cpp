@@ -26,12 +26,15 @@ protected:
         LevelTotalPatientCount = customers;
         LevelGoalSelected = goal;
         LevelGoalType.assign(60, goal);
+        LevelCoinTarget = coinTarget;
         for (int i = 0; i < customers; ++i) PatientActivity[static_cast<std::size_t>(i)] = {4, 43};
         if (!firstSteps.empty()) PatientActivity[0] = firstSteps;
         setEveryStation(1);
         for (int id = FirstActivityId; id <= LastActivityId; ++id) {
             DC_setToolLevel(id, 1);
             DC_setActivityCoin(id, 20);
+            // As level generation does.
+            DC_setCurrentLevelDoneActivityCount(id, 0);
         }
         DC_setActivityPatience(43, patience);
         for (int s = 0; s < PlayArea::SlotCount; ++s) DC_setStorageState(s, true);
@@ -90,6 +93,7 @@ protected:
 
     int levelSeconds = 600;
     float patience = 10;
+    int coinTarget = 100;
     std::vector<int> firstSteps;
 };
 
@@ -124,9 +128,9 @@ TEST_F(FloorFlow, ACustomerOutOfPatienceWalksOutUnpaidAndFreesItsChair) {
     play(1);
     Character* customer = seated(0);
     ASSERT_EQ(floor->getStation(2, 0).PlaceTaken, 1);
-    ASSERT_TRUE(h.runUntil([&] { return customer->getCharacterAT() == 14; }, Frames * 150));
+    ASSERT_TRUE(h.runUntil([&] { return floor->hasLostCustomer(); }, Frames * 150));
     EXPECT_LE(customer->getCharacterPercentage(), 0);
-    EXPECT_TRUE(floor->hasLostCustomer());
+    EXPECT_TRUE(customer->isWalking());
     EXPECT_EQ(floor->getStation(2, 0).PlaceTaken, 0);
     EXPECT_EQ(floor->getStation(2, 0).StationSprite->opacity(), 255);
     ASSERT_TRUE(h.runUntil([&] { return floor->getCustomer(PlayArea::CustomerTagBase) == nullptr; }, Frames * 30));
@@ -140,7 +144,9 @@ TEST_F(FloorFlow, AServedCustomerRunningOutAtTheCounterLeavesWithoutPaying) {
     Character* customer = floor->getCustomer(PlayArea::CustomerTagBase);
     ASSERT_EQ(floor->isCashPlaceTaken(0), 1);
     const int coins = floor->getCommonTopPanel()->levelCoins();
-    ASSERT_TRUE(h.runUntil([&] { return customer->getCharacterAT() == 14; }, Frames * 150));
+    ASSERT_TRUE(h.runUntil([&] { return floor->hasLostCustomer(); }, Frames * 150));
+    EXPECT_LE(customer->getCharacterPercentage(), 0);
+    EXPECT_TRUE(customer->isWalking());
     EXPECT_EQ(floor->isCashPlaceTaken(0), 0);
     EXPECT_EQ(floor->getCommonTopPanel()->servedCustomer(), 0);
     EXPECT_EQ(floor->getCommonTopPanel()->levelCoins(), coins);
@@ -257,6 +263,51 @@ TEST_F(FloorFlow, BillingThreeAtOnceSeesThemOutHalfASecondApartAndTheLevelEnds) 
     EXPECT_NE(dynamic_cast<const SuccessPopup*>(resultPopup()), nullptr);
     EXPECT_GE(getCurLevel_GetStar(), 1);
     EXPECT_TRUE(floor->isShopOpen());
+}
+
+// Goal 105 asks for a number of services of one activity and lets one short of it pass; three
+// done here.
+TEST_F(FloorFlow, TheActivityGoalPassesOneShortOfItsTarget) {
+    struct Case {
+        int target;
+        bool wins;
+    };
+    for (Case c : {Case{4, true}, Case{5, false}}) {
+        SCOPED_TRACE(c.target);
+        patience = 200;
+        play(3, 105);
+        DC_setActivityTarget(43, c.target);
+        for (int i = 0; i < 3; ++i) serveToCounter(i);
+        ASSERT_TRUE(h.tap(floor->getBillingComputer()));
+        ASSERT_TRUE(h.runUntil([&] { return resultPopup() != nullptr; }, Frames * 60));
+        EXPECT_GE(getCurLevel_GetStar(), 1);
+        EXPECT_EQ(DC_getCurrentLevelDoneActivityCount(43), 3);
+        EXPECT_EQ(dynamic_cast<const SuccessPopup*>(resultPopup()) != nullptr, c.wins);
+        EXPECT_EQ(dynamic_cast<const FailPopup*>(resultPopup()) != nullptr, !c.wins);
+    }
+}
+
+// A level that ends inside the second between a lost customer and the fail popup still fails
+// the keep-customers goal: here the clock runs out while the second customer waits, and it
+// runs out of patience just before the end check's result.
+TEST_F(FloorFlow, ALostCustomerFailsKeepCustomersEvenWhenTheLevelEndsFirst) {
+    coinTarget = 20;
+    levelSeconds = 125;
+    patience = 10.3f;
+    play(2, 102);
+    serveToCounter(0);
+    ASSERT_TRUE(h.tap(floor->getBillingComputer()));
+    seated(1);
+    ASSERT_TRUE(h.runUntil([&] { return !floor->isShopOpen(); }, Frames * 200));
+    ASSERT_TRUE(h.runUntil([&] { return floor->hasLostCustomer() || resultPopup(); }, Frames * 200));
+    ASSERT_TRUE(floor->hasLostCustomer()) << "the customer is lost before the level's result";
+    const double lost = h.time();
+    ASSERT_TRUE(h.runUntil([&] { return resultPopup() != nullptr; }, Frames * 2));
+    ASSERT_LT(h.time() - lost, 1.0) << "the end check's result comes inside the second";
+    EXPECT_GE(getCurLevel_GetStar(), 1);
+    EXPECT_NE(dynamic_cast<const FailPopup*>(resultPopup()), nullptr);
+    h.advance(2);
+    EXPECT_EQ(popupCount(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,262 @@
+#include "tests/support/ScriptedPlayer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "Classes/level/CHAIRDETAILS.h"
+#include "Classes/level/Character.h"
+#include "Classes/level/PlayArea.h"
+#include "Classes/services/ServicePopup.h"
+#include "engine/base/Format.h"
+#include "engine/director/Director.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SkeletonNode.h"
+#include "engine/scene/Sprite.h"
+
+namespace test {
+
+namespace {
+
+constexpr std::uint8_t Free = 255;
+constexpr double EffectSeconds = 0.5;
+constexpr engine::Size Screen{1136, 640};
+// Tools past these come out of the sewing machines, which this player does not run.
+constexpr int TableTools = 22;
+
+int unitsOf(int kind) { return kind >= 8 ? 1 : 2; }
+
+// Where the node's box lies on the screen.
+engine::Rect screenBox(const engine::Node* node) {
+    const engine::Rect box = node->box();
+    const engine::Node* parent = node->parent();
+    const engine::Point a = parent ? parent->toWorld(box.origin) : box.origin;
+    const engine::Point b = parent ? parent->toWorld({box.maxX(), box.maxY()}) : engine::Point{box.maxX(), box.maxY()};
+    const float x0 = std::min(a.x, b.x);
+    const float y0 = std::min(a.y, b.y);
+    return {{x0, y0}, {std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0}};
+}
+
+bool inside(const engine::Rect& r, engine::Point p) {
+    return p.x >= r.minX() && p.x <= r.maxX() && p.y >= r.minY() && p.y <= r.maxY();
+}
+
+// The customer's views that take taps, as the floor tests them.
+std::vector<const engine::Node*> viewsOf(const Character* c) {
+    std::vector<const engine::Node*> views;
+    for (const engine::SkeletonNode* view : {c->getFrontView(), c->getBackView(), c->getSideView(), c->getSittingView()}) {
+        if (view && view->isVisible()) views.push_back(view);
+    }
+    return views;
+}
+
+}  // namespace
+
+ScriptedPlayer::ScriptedPlayer(PlayArea* floor, Hands hands) : floor_(floor), hands_(std::move(hands)) {}
+
+bool ScriptedPlayer::levelOver() const { return floor_->childByTag(PlayArea::ResultPopupTag) != nullptr; }
+
+std::string ScriptedPlayer::trace() const {
+    std::string out;
+    for (const Step& s : steps_) {
+        out += engine::format("%8.2f  %-8s %-28s %s\n", s.time, s.action.c_str(), s.target.c_str(), s.result.c_str());
+    }
+    return out;
+}
+
+void ScriptedPlayer::record(const std::string& action, const std::string& target, const std::string& result) {
+    steps_.push_back({hands_.now(), action, target, result});
+}
+
+bool ScriptedPlayer::canAct() const {
+    const engine::Director& director = engine::Director::get();
+    if (!floor_->isAttached() || director.runningScene() != floor_->parent()) return false;
+    const float transition = director.transitionProgress();
+    if (transition > 0 && transition < 1) return false;
+    return floor_->getTouchListener()->isEnabled() && !levelOver();
+}
+
+void ScriptedPlayer::think() {
+    if (!pending_.empty()) {
+        Pending& p = pending_.front();
+        if (p.done()) {
+            record(p.action, p.target, "done");
+            std::function<void()> then = std::move(p.then);
+            pending_.clear();
+            if (then) then();
+        } else if (hands_.now() > p.deadline) {
+            record(p.action, p.target, "no effect");
+            failed_ = true;
+            pending_.clear();
+        }
+        return;
+    }
+    if (!canAct()) return;
+    for (engine::Node* child : floor_->children()) {
+        if (auto* popup = dynamic_cast<ServicePopup*>(child)) {
+            // A won popup stays up for its closing: it is played once.
+            if (solver_ && popup != solved_) {
+                solved_ = popup;
+                record("solve", engine::format("service popup at %d/%d", popup->WhichStation, popup->ChairIndex), "");
+                solver_(*popup);
+            }
+            return;
+        }
+    }
+    if (!bill() && !serve() && !fetchTools()) route();
+}
+
+bool ScriptedPlayer::tapNode(const engine::Node* node, const std::string& action, const std::string& target,
+                             std::function<bool()> done, std::function<void()> then) {
+    const engine::Rect box = screenBox(node);
+    std::vector<engine::Rect> covers;
+    for (int tag = PlayArea::CustomerTagBase; tag < floor_->getNextCustomerTag(); ++tag) {
+        const Character* c = floor_->getCustomer(tag);
+        // Only a customer that would answer the tap takes it from what lies below.
+        if (!c || c->IsReady != 1 || c->actionCount() != 0 || c->opacity() != Free) continue;
+        for (const engine::Node* view : viewsOf(c)) {
+            if (view != node) covers.push_back(screenBox(view));
+        }
+    }
+    // The centre first, then a grid over the box, for a point no customer stands over.
+    std::vector<engine::Point> tries{{box.midX(), box.midY()}};
+    for (int i = 1; i <= 5; ++i) {
+        for (int j = 1; j <= 5; ++j) tries.push_back({box.minX() + box.size.width * i / 6, box.minY() + box.size.height * j / 6});
+    }
+    for (engine::Point p : tries) {
+        if (std::any_of(covers.begin(), covers.end(), [p](const engine::Rect& r) { return inside(r, p); })) continue;
+        if (p.x < 0 || p.y < 0 || p.x > Screen.width || p.y > Screen.height) {
+            record(action, target, engine::format("tap at (%.0f, %.0f) is off the screen", p.x, p.y));
+            failed_ = true;
+            return true;
+        }
+        hands_.tap(p);
+        ++taps_;
+        pending_.push_back({action, target, std::move(done), hands_.now() + EffectSeconds, std::move(then)});
+        return true;
+    }
+    return false;
+}
+
+bool ScriptedPlayer::bill() {
+    const engine::Sprite* computer = floor_->getBillingComputer();
+    if (computer->opacity() != Free || floor_->getBillingTick()->isVisible()) return false;
+    for (int tag = PlayArea::CustomerTagBase; tag < floor_->getNextCustomerTag(); ++tag) {
+        const Character* c = floor_->getCustomer(tag);
+        if (c && c->getCharacterAT() == 12 && !c->isWalking()) {
+            const engine::Sprite* tick = floor_->getBillingTick();
+            return tapNode(computer, "bill", "billing computer", [tick] { return tick->isVisible(); });
+        }
+    }
+    return false;
+}
+
+bool ScriptedPlayer::serve() {
+    for (int kind = 3; kind <= 10; ++kind) {
+        for (int unit = 0; unit < unitsOf(kind); ++unit) {
+            const PlayArea::Station& s = floor_->getStation(kind, unit);
+            const CHAIRDETAILS* record = s.record();
+            if (!record || s.PlaceTaken == 0 || record->isChairBusy() || s.StationTick->isVisible() ||
+                s.StationSprite->opacity() != Free) {
+                continue;
+            }
+            const Character* c = floor_->getCustomer(record->getCustomerTag());
+            if (!c || c->getCharacterAT() != kind || c->isWalking()) continue;
+            const int tool = PlayArea::getActivityTool(record->getCustomerActivity());
+            if (tool >= 0 && !floor_->isHaveTool(tool)) continue;
+            const engine::Sprite* tick = s.StationTick;
+            if (tapNode(s.tapArea(), "serve", engine::format("unit %d/%d", kind, unit),
+                        [tick] { return tick->isVisible(); })) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int ScriptedPlayer::toolsHeldOrComing(int toolId) const {
+    int n = 0;
+    for (int slot = 0; slot < PlayArea::SlotCount; ++slot) {
+        n += floor_->getSlotFilled(slot) == 1 && floor_->getSlotTool(slot) == toolId - 700 ? 1 : 0;
+    }
+    return n;
+}
+
+bool ScriptedPlayer::fetchTools() {
+    if (floor_->isStorageFull()) return false;
+    std::vector<int> wanted;
+    for (int kind = 3; kind <= 10; ++kind) {
+        for (int unit = 0; unit < unitsOf(kind); ++unit) {
+            const PlayArea::Station& s = floor_->getStation(kind, unit);
+            const CHAIRDETAILS* record = s.record();
+            if (!record || s.PlaceTaken == 0 || record->isChairBusy()) continue;
+            const Character* c = floor_->getCustomer(record->getCustomerTag());
+            if (!c || c->getCharacterAT() != kind || c->isWalking()) continue;
+            const int tool = PlayArea::getActivityTool(record->getCustomerActivity());
+            if (tool >= 700 && tool < 700 + TableTools) wanted.push_back(tool);
+        }
+    }
+    for (int tool : wanted) {
+        if (toolsHeldOrComing(tool) >= static_cast<int>(std::count(wanted.begin(), wanted.end(), tool))) continue;
+        const engine::Sprite* sprite = floor_->getToolSprite(tool - 700);
+        if (!sprite->isVisible()) continue;
+        const int before = toolsHeldOrComing(tool);
+        if (tapNode(sprite, "fetch", engine::format("tool %d", tool - 700),
+                    [this, tool, before] { return toolsHeldOrComing(tool) > before; })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ScriptedPlayer::freeUnit(int kind, int& unit) const {
+    for (int u = 0; u < unitsOf(kind); ++u) {
+        const PlayArea::Station& s = floor_->getStation(kind, u);
+        const bool locked = s.Lock[0] && s.Lock[0]->isVisible();
+        if (s.PlaceTaken == 0 && !locked && s.StationSprite->isVisible() && s.StationSprite->opacity() == Free &&
+            !s.StationTick->isVisible() && (kind != 9 || floor_->getCupboardItem()->isVisible())) {
+            unit = u;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ScriptedPlayer::route() {
+    // The customer with the least patience left has waited longest.
+    Character* chosen = nullptr;
+    int unit = 0;
+    for (int tag = PlayArea::CustomerTagBase; tag < floor_->getNextCustomerTag(); ++tag) {
+        Character* c = floor_->getCustomer(tag);
+        if (!c || c->isWalking() || c->IsReady != 1 || c->opacity() != Free || c->actionCount() != 0) continue;
+        const int at = c->getCharacterAT();
+        const int next = c->getNextProcess();
+        if (at < 2 || at > 10 || next < 3 || next > 10 || next == at) continue;
+        if (at != 2) {
+            const CHAIRDETAILS* record = floor_->getStation(at, c->getCharacterChairIndex()).record();
+            if (record && record->isChairBusy()) continue;
+        }
+        int u = 0;
+        if (!freeUnit(next, u)) continue;
+        if (!chosen || c->getCharacterPercentage() < chosen->getCharacterPercentage()) {
+            chosen = c;
+            unit = u;
+        }
+    }
+    if (!chosen) return false;
+    const std::vector<const engine::Node*> views = viewsOf(chosen);
+    if (views.empty()) return false;
+    const int tag = chosen->getCharacterTag();
+    const int kind = chosen->getNextProcess();
+    return tapNode(views.back(), "select", engine::format("customer %d", tag - PlayArea::CustomerTagBase),
+                   [this, tag] { return floor_->getSelectedCustomerTag() == tag; },
+                   [this, tag, kind, unit] {
+                       const PlayArea::Station& s = floor_->getStation(kind, unit);
+                       if (!tapNode(s.tapArea(), "send", engine::format("customer %d to unit %d/%d",
+                                                                       tag - PlayArea::CustomerTagBase, kind, unit),
+                                    [&s] { return s.PlaceTaken == 1; })) {
+                           record("send", engine::format("unit %d/%d", kind, unit), "covered by customers");
+                       }
+                   });
+}
+
+}  // namespace test

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Node;
+}  // namespace engine
+class Character;
+class PlayArea;
+class ServicePopup;
+
+namespace test {
+
+// A player for whole levels on the salon floor. It looks at the floor only through its public
+// queries and acts only by single taps at on-screen points inside its targets' boxes, one tap a
+// look, and checks that each tap had its effect. Its policy, in order: bill the customers waiting
+// at the counter, serve seated customers whose tool is stored, fetch the tools they lack, route
+// the customer who has waited longest to a free unit. It waits while the floor takes no touches,
+// a scene transition runs or a service popup is open (a solver may play the popup instead).
+//
+// The hands are given: the tests tap through the harness, the autoplay demo through the
+// window's input. A tap outside the 1136 x 640 screen, or one without its effect, is a failure,
+// kept in the trace of (time, action, target, result).
+class ScriptedPlayer {
+public:
+    struct Hands {
+        std::function<void(engine::Point)> tap;
+        std::function<double()> now;
+    };
+    struct Step {
+        double time = 0;
+        std::string action;
+        std::string target;
+        std::string result;
+    };
+
+    ScriptedPlayer(PlayArea* floor, Hands hands);
+
+    // Plays an open service popup; without a solver the player waits for its time to run out.
+    void setPopupSolver(std::function<void(ServicePopup&)> solver) { solver_ = std::move(solver); }
+
+    // One look at the floor, once a frame: checks the last tap's effect, then taps at most once.
+    void think();
+
+    // The result popup is up.
+    bool levelOver() const;
+    bool failed() const { return failed_; }
+    const std::vector<Step>& steps() const { return steps_; }
+    std::string trace() const;
+    int taps() const { return taps_; }
+
+private:
+    struct Pending {
+        std::string action;
+        std::string target;
+        std::function<bool()> done;
+        double deadline = 0;
+        std::function<void()> then;
+    };
+
+    bool canAct() const;
+    bool bill();
+    bool serve();
+    bool fetchTools();
+    bool route();
+    // A tap inside the node's box, away from every customer over it that would take the tap.
+    bool tapNode(const engine::Node* node, const std::string& action, const std::string& target,
+                 std::function<bool()> done, std::function<void()> then = {});
+    bool freeUnit(int kind, int& unit) const;
+    int toolsHeldOrComing(int toolId) const;
+    void record(const std::string& action, const std::string& target, const std::string& result);
+
+    PlayArea* floor_;
+    Hands hands_;
+    std::function<void(ServicePopup&)> solver_;
+    const ServicePopup* solved_ = nullptr;
+    std::vector<Pending> pending_;
+    std::vector<Step> steps_;
+    bool failed_ = false;
+    int taps_ = 0;
+};
+
+}  // namespace test

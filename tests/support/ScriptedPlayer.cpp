@@ -8,6 +8,7 @@
 #include "Classes/level/PlayArea.h"
 #include "Classes/services/ServicePopup.h"
 #include "engine/base/Format.h"
+#include "engine/base/Time.h"
 #include "engine/director/Director.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SkeletonNode.h"
@@ -52,6 +53,18 @@ std::vector<const engine::Node*> viewsOf(const Character* c) {
 }  // namespace
 
 ScriptedPlayer::ScriptedPlayer(PlayArea* floor, Hands hands) : floor_(floor), hands_(std::move(hands)) {}
+
+ScriptedPlayer::Hands ScriptedPlayer::directorHands() {
+    return {[](engine::Point p) {
+                engine::Director& director = engine::Director::get();
+                const engine::View* view = director.view();
+                const engine::Point pixel = view ? view->toPixel(p)
+                                                 : engine::Point{p.x, engine::Director::kDesignSize.height - p.y};
+                director.input().touchBegan(0, p, pixel);
+                director.input().touchEnded(0, p, pixel);
+            },
+            [] { return engine::nanosToSeconds(engine::Director::get().time()); }};
+}
 
 bool ScriptedPlayer::levelOver() const { return floor_->childByTag(PlayArea::ResultPopupTag) != nullptr; }
 
@@ -159,8 +172,7 @@ bool ScriptedPlayer::serve() {
                 s.StationSprite->opacity() != Free) {
                 continue;
             }
-            const Character* c = floor_->getCustomer(record->getCustomerTag());
-            if (!c || c->getCharacterAT() != kind || c->isWalking()) continue;
+            if (!waitsForService(kind, unit)) continue;
             const int tool = PlayArea::getActivityTool(record->getCustomerActivity());
             if (tool >= 0 && !floor_->isHaveTool(tool)) continue;
             const engine::Sprite* tick = s.StationTick;
@@ -171,6 +183,14 @@ bool ScriptedPlayer::serve() {
         }
     }
     return false;
+}
+
+bool ScriptedPlayer::waitsForService(int kind, int unit) const {
+    const CHAIRDETAILS* record = floor_->getStation(kind, unit).record();
+    const Character* c = floor_->getCustomer(record->getCustomerTag());
+    // A customer done here waits to be sent on: its next service belongs to another station.
+    return c && c->getCharacterAT() == kind && !c->isWalking() &&
+           PlayArea::getActivityChair(record->getCustomerActivity()) == kind;
 }
 
 int ScriptedPlayer::toolsHeldOrComing(int toolId) const {
@@ -189,8 +209,7 @@ bool ScriptedPlayer::fetchTools() {
             const PlayArea::Station& s = floor_->getStation(kind, unit);
             const CHAIRDETAILS* record = s.record();
             if (!record || s.PlaceTaken == 0 || record->isChairBusy()) continue;
-            const Character* c = floor_->getCustomer(record->getCustomerTag());
-            if (!c || c->getCharacterAT() != kind || c->isWalking()) continue;
+            if (!waitsForService(kind, unit)) continue;
             const int tool = PlayArea::getActivityTool(record->getCustomerActivity());
             if (tool >= 700 && tool < 700 + TableTools) wanted.push_back(tool);
         }

@@ -39,6 +39,8 @@ public:
     };
 
     ScriptedPlayer(PlayArea* floor, Hands hands);
+    // Taps through the director's input, as the window's mouse does, on the director's game time.
+    static Hands directorHands();
 
     // Plays an open service popup; without a solver the player waits for its time to run out.
     void setPopupSolver(std::function<void(ServicePopup&)> solver) { solver_ = std::move(solver); }
@@ -71,6 +73,8 @@ private:
     bool tapNode(const engine::Node* node, const std::string& action, const std::string& target,
                  std::function<bool()> done, std::function<void()> then = {});
     bool freeUnit(int kind, int& unit) const;
+    // A customer sits at the unit waiting for the stylist's service there.
+    bool waitsForService(int kind, int unit) const;
     int toolsHeldOrComing(int toolId) const;
     void record(const std::string& action, const std::string& target, const std::string& result);
 

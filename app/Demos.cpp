@@ -1,5 +1,6 @@
 #include "app/Demos.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@
 #include "engine/scene/TileMap.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
+#include "tests/support/ScriptedPlayer.h"
 
 namespace {
 
@@ -220,6 +222,49 @@ engine::Scene* LevelStartDemo() {
     return WelcomeScreen::createScene();
 }
 
+// Watches the scripted player play the floor's level, a look each frame; when it fails it
+// writes its trace and stops.
+class AutoplayDriver : public engine::Node {
+public:
+    static AutoplayDriver* create(PlayArea* floor) {
+        auto* driver = engine::create<AutoplayDriver>();
+        if (driver) driver->player_ = std::make_unique<test::ScriptedPlayer>(floor, test::ScriptedPlayer::directorHands());
+        return driver;
+    }
+    bool init() override {
+        startUpdate();
+        return true;
+    }
+    void update(float) override {
+        if (!player_ || player_->levelOver()) return;
+        player_->think();
+        if (player_->failed()) {
+            std::fprintf(stderr, "autoplay stopped:\n%s", player_->trace().c_str());
+            player_.reset();
+        }
+    }
+
+private:
+    std::unique_ptr<test::ScriptedPlayer> player_;
+};
+
+// The level given with --level (5 when none is) of a new game with its walk-throughs done,
+// played by the scripted player; the service games run out their time.
+engine::Scene* AutoplayDemo() {
+    // A first install starts the game at level 1.
+    const int level = WhichLevel >= 1 ? WhichLevel : 5;
+    LoadFirstTimeData();
+    WhichLevel = level;
+    for (int id = FirstActivityId; id <= LastActivityId; ++id) {
+        engine::Director::get().store().setBool(engine::format("IsHintDoneForActivity_%d_%d", Running_View, id), true);
+    }
+    LevelGeneration().generateLevel();
+    isHintAvailable = false;
+    engine::Scene* scene = PlayArea::createScene();
+    if (auto* floor = dynamic_cast<PlayArea*>(scene->children().front())) scene->add(AutoplayDriver::create(floor));
+    return scene;
+}
+
 // The service mini-games the service demo can open, with the station the floor serves each at.
 struct ServiceGame {
     const char* name;
@@ -385,6 +430,7 @@ constexpr Demo Demos[] = {
     {"actor-walk", "the stylist and a customer walking to and fro on the salon floor's map", ActorWalkDemo},
     {"loading", "the loading screen, which fades to the level map of a new game", LoadingScene::createScene},
     {"floor", "the salon floor of the level given with --level N, opening for play", FloorDemo},
+    {"autoplay", "the scripted player playing the level given with --level N (5 by default) to its result", AutoplayDemo},
     {"power-up", "the power-up screen of level 9 over the level map", PowerUpDemo},
     {"daily-challenge", "the daily challenge over the level map, one card claimable", DailyChallengeDemo},
     {"daily-reward", "the daily reward game over the level map: the pots show, close and circle", DailyRewardDemo},

@@ -9,6 +9,7 @@
 #include "Classes/level/CommonPlayAreaTopPanel.h"
 #include "Classes/level/FailPopup.h"
 #include "Classes/level/LevelGeneration.h"
+#include "Classes/level/PauseScreen.h"
 #include "Classes/level/PlayArea.h"
 #include "Classes/level/SuccessPopup.h"
 #include "Classes/level/WelcomeScreen.h"
@@ -210,6 +211,20 @@ engine::Scene* FloorDemo() {
     if (WhichLevel < 1) WhichLevel = 1;
     LevelGeneration().generateLevel();
     return PlayArea::createScene();
+}
+
+// The floor of FloorDemo paused under the pause screen, as its pause button leaves it.
+engine::Scene* PauseDemo() {
+    engine::Scene* scene = FloorDemo();
+    for (engine::Node* child : scene->children()) {
+        auto* floor = dynamic_cast<PlayArea*>(child);
+        if (!floor) continue;
+        floor->callOnce("PauseDemo", 1.0f, [floor](float) {
+            floor->pauseTree();
+            floor->add(PauseScreen::create(), 10000, PlayArea::PauseScreenTag);
+        });
+    }
+    return scene;
 }
 
 // The level start popup of the level given with --level (1 when none is) on a new game; PLAY or
@@ -431,6 +446,7 @@ constexpr Demo Demos[] = {
     {"loading", "the loading screen, which fades to the level map of a new game", LoadingScene::createScene},
     {"floor", "the salon floor of the level given with --level N, opening for play", FloorDemo},
     {"autoplay", "the scripted player playing the level given with --level N (5 by default) to its result", AutoplayDemo},
+    {"pause", "the pause screen over the salon floor of the level given with --level N", PauseDemo},
     {"power-up", "the power-up screen of level 9 over the level map", PowerUpDemo},
     {"daily-challenge", "the daily challenge over the level map, one card claimable", DailyChallengeDemo},
     {"daily-reward", "the daily reward game over the level map: the pots show, close and circle", DailyRewardDemo},

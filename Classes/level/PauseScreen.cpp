@@ -8,6 +8,7 @@
 #include "Classes/state/KxActions.h"
 #include "Classes/state/MoreAppBTNCommon.h"
 #include "Classes/state/MultiLanguage.h"
+#include "Classes/state/ScreenInput.h"
 #include "Classes/state/SoundHelpers.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/Audio.h"
@@ -69,18 +70,9 @@ bool PauseScreen::init() {
     audio.setMusicVolume(music != 0 ? 1.0f : 0.0f);
     audio.setEffectsVolume(effects != 0 ? 1.0f : 0.0f);
 
-    KeyListener = engine::KeyListener::create();
-    KeyListener->released = [](int) {};
-    KeyListener->setEnabled(false);
-    listen(KeyListener.get());
-    callOnce("EnabledKeyBack", 1.0f, [this](float) { EnabledKeyBack(); });
-
-    Listener = TouchListener::create();
-    Listener->began = [this](const Touch& touch) { return onTouchesBegan(touch); };
-    Listener->moved = [this](const Touch& touch) { onTouchesMoved(touch); };
-    Listener->ended = [this](const Touch& touch) { onTouchesEnded(touch); };
-    Listener->setSwallowing(true);
-    listen(Listener.get());
+    auto listeners = ListenAsScreen(this, true, ForwardTouches(this), [this] { EnabledKeyBack(); });
+    KeyListener = listeners.keys;
+    Listener = listeners.touches;
     Director::get().input().setEnabled(true);
     return true;
 }

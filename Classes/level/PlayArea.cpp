@@ -6,6 +6,7 @@
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/MultiLanguage.h"
 #include "Classes/state/ProgressStore.h"
+#include "Classes/state/ScreenInput.h"
 #include "Classes/state/SoundHelpers.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/Audio.h"
@@ -45,17 +46,10 @@ bool PlayArea::init() {
     demoClass::Promotion_HideMoreButton();
     Director::get().audio().playMusic("playarea music.mp3", true);
 
-    KeyListener = engine::KeyListener::create();
+    auto listeners = ListenAsScreen(this, false, ForwardTouches(this), [this] { EnableKeyBack(); });
+    KeyListener = listeners.keys;
     KeyListener->released = [this](int keyCode) { onKeyReleased(keyCode); };
-    KeyListener->setEnabled(false);
-    listen(KeyListener.get());
-    callOnce("EnableKeyBack", 1.0f, [this](float) { EnableKeyBack(); });
-
-    TouchListener = engine::TouchListener::create();
-    TouchListener->began = [this](const Touch& touch) { return onTouchesBegan(touch); };
-    TouchListener->moved = [this](const Touch& touch) { onTouchesMoved(touch); };
-    TouchListener->ended = [this](const Touch& touch) { onTouchesEnded(touch); };
-    listen(TouchListener.get());
+    TouchListener = listeners.touches;
 
     ServeAllOwned = false;
     NextCustomerTag = CustomerTagBase;

@@ -11,6 +11,7 @@
 #include "Classes/state/MultiLanguage.h"
 #include "Classes/state/ProgressCommit.h"
 #include "Classes/state/ProgressStore.h"
+#include "Classes/state/ScreenInput.h"
 #include "Classes/state/SoundHelpers.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Format.h"
@@ -123,19 +124,13 @@ void ResultPopup::reportScreen(const std::string& name) {
 }
 
 void ResultPopup::addListeners() {
-    Keys = KeyListener::create();
-    Keys->released = [](int) {};
-    Keys->setEnabled(false);
-    listen(Keys.get());
-    callOnce("EnableKeyBack", 1.0f, [this](float) { EnableKeyBack(); });
-
-    Listener = TouchListener::create();
-    Listener->began = [this](const Touch& touch) {
+    auto began = [this](const Touch& touch) {
         if (!Leaving && !isLocked()) onTouchesBegan(touch);
         return true;
     };
-    Listener->setSwallowing(true);
-    listen(Listener.get());
+    auto listeners = ListenAsScreen(this, true, ScreenTouches{began, {}, {}}, [this] { EnableKeyBack(); });
+    Keys = listeners.keys;
+    Listener = listeners.touches;
     startUpdate();
 }
 

@@ -14,6 +14,7 @@
 #include "Classes/state/MultiLanguage.h"
 #include "Classes/state/ProgressCommit.h"
 #include "Classes/state/ProgressStore.h"
+#include "Classes/state/ScreenInput.h"
 #include "Classes/state/SoundHelpers.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Format.h"
@@ -86,18 +87,10 @@ bool WelcomeScreen::init() {
     if (!GoalPicture.empty()) GoalPictureSprite->setPicture(GoalPicture);
     if (!GoalText.empty()) GoalLabel->setText(GoalText);
 
-    KeyBack = KeyListener::create();
+    auto listeners = ListenAsScreen(this, true, ForwardTouches(this), [this] { EnabledKeyBack(); });
+    KeyBack = listeners.keys;
     KeyBack->released = [this](int keyCode) { onKeyReleased(keyCode); };
-    KeyBack->setEnabled(false);
-    listen(KeyBack.get());
-    callOnce("EnabledKeyBack", 1.0f, [this](float) { EnabledKeyBack(); });
-
-    Listener = TouchListener::create();
-    Listener->began = [this](const Touch& touch) { return onTouchesBegan(touch); };
-    Listener->moved = [this](const Touch& touch) { onTouchesMoved(touch); };
-    Listener->ended = [this](const Touch& touch) { onTouchesEnded(touch); };
-    Listener->setSwallowing(true);
-    listen(Listener.get());
+    Listener = listeners.touches;
 
     callOnce("EntryEffect", 1.0f, [this](float) { EntryEffect(); });
     return true;

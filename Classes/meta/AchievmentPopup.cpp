@@ -13,6 +13,7 @@
 #include "Classes/state/MultiLanguage.h"
 #include "Classes/state/ProgressCommit.h"
 #include "Classes/state/ProgressStore.h"
+#include "Classes/state/ScreenInput.h"
 #include "Classes/state/SoundHelpers.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Format.h"
@@ -99,16 +100,9 @@ bool AchievmentPopup::init() {
     getAchievmentData();
     createPlayArea();
 
-    KeyListener = engine::KeyListener::create();
-    KeyListener->setEnabled(false);
-    listen(KeyListener.get());
-    callOnce("EnabledKeyBack", 1.0f, [this](float) { EnabledKeyBack(); });
-    Listener = TouchListener::create();
-    Listener->began = [this](const Touch& touch) { return onTouchesBegan(touch); };
-    Listener->moved = [this](const Touch& touch) { onTouchesMoved(touch); };
-    Listener->ended = [this](const Touch& touch) { onTouchesEnded(touch); };
-    Listener->setSwallowing(true);
-    listen(Listener.get());
+    auto listeners = ListenAsScreen(this, true, ForwardTouches(this), [this] { EnabledKeyBack(); });
+    KeyListener = listeners.keys;
+    Listener = listeners.touches;
 
     startUpdate();
     callOnce("EntryEffect", 1.0f, [this](float) { EntryEffect(); });

@@ -13,6 +13,7 @@
 #include "Classes/state/MultiLanguage.h"
 #include "Classes/state/ProgressCommit.h"
 #include "Classes/state/ProgressStore.h"
+#include "Classes/state/ScreenInput.h"
 #include "Classes/state/SoundHelpers.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Format.h"
@@ -74,16 +75,9 @@ bool DailyChallenge::init() {
     demoClass::Promotion_ShowHomeScreenPopup(false);
     demoClass::Promotion_HideMoreButton();
 
-    KeyListener = engine::KeyListener::create();
-    KeyListener->setEnabled(false);
-    listen(KeyListener.get());
-    callOnce("EnableKeyBack", 1.0f, [this](float) { EnableKeyBack(); });
-    Listener = TouchListener::create();
-    Listener->began = [this](const Touch& touch) { return onTouchesBegan(touch); };
-    Listener->moved = [this](const Touch& touch) { onTouchesMoved(touch); };
-    Listener->ended = [this](const Touch& touch) { onTouchesEnded(touch); };
-    Listener->setSwallowing(true);
-    listen(Listener.get());
+    auto listeners = ListenAsScreen(this, true, ForwardTouches(this), [this] { EnableKeyBack(); });
+    KeyListener = listeners.keys;
+    Listener = listeners.touches;
 
     Size window = Director::get().windowSize();
     Backdrop = AddSprite(this, "Complete_PopupBg_Dark.png", {window.width / 2, window.height / 2});

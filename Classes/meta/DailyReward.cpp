@@ -9,6 +9,7 @@
 #include "Classes/state/MultiLanguage.h"
 #include "Classes/state/ProgressCommit.h"
 #include "Classes/state/ProgressStore.h"
+#include "Classes/state/ScreenInput.h"
 #include "Classes/state/SoundHelpers.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/Audio.h"
@@ -53,16 +54,9 @@ bool DailyReward::init() {
     demoClass::Promotion_ShowHomeScreenPopup(false);
     demoClass::Promotion_HideMoreButton();
 
-    KeyListener = engine::KeyListener::create();
-    KeyListener->setEnabled(false);
-    listen(KeyListener.get());
-    callOnce("EnableKeyBack", 1.0f, [this](float) { EnableKeyBack(); });
-    Listener = TouchListener::create();
-    Listener->began = [this](const Touch& touch) { return onTouchesBegan(touch); };
-    Listener->moved = [this](const Touch& touch) { onTouchesMoved(touch); };
-    Listener->ended = [this](const Touch& touch) { onTouchesEnded(touch); };
-    Listener->setSwallowing(true);
-    listen(Listener.get());
+    auto listeners = ListenAsScreen(this, true, ForwardTouches(this), [this] { EnableKeyBack(); });
+    KeyListener = listeners.keys;
+    Listener = listeners.touches;
 
     Backdrop = AddSprite(this, "Complete_PopupBg_Dark.png", {568, 320});
     Backdrop->setOpacity(0);

@@ -12,6 +12,7 @@
 #include "Classes/state/MoreAppBTNCommon.h"
 #include "Classes/state/MultiLanguage.h"
 #include "Classes/state/ProgressStore.h"
+#include "Classes/state/ScreenInput.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Format.h"
@@ -84,17 +85,10 @@ bool LevelScreen::init() {
     demoClass::Promotion_ShowHomeScreenPopup(false);
     demoClass::Promotion_HideMoreButton();
 
-    KeyListener = engine::KeyListener::create();
+    auto listeners = ListenAsScreen(this, false, ForwardTouches(this), [this] { EnabledKeyBack(); });
+    KeyListener = listeners.keys;
     KeyListener->released = [this](int keyCode) { onKeyReleased(keyCode); };
-    KeyListener->setEnabled(false);
-    listen(KeyListener.get());
-    callOnce("EnabledKeyBack", 1.0f, [this](float) { EnabledKeyBack(); });
-    Listener = TouchListener::create();
-    Listener->began = [this](const Touch& touch) { return onTouchesBegan(touch); };
-    Listener->moved = [this](const Touch& touch) { onTouchesMoved(touch); };
-    Listener->ended = [this](const Touch& touch) { onTouchesEnded(touch); };
-    Listener->setSwallowing(false);
-    listen(Listener.get());
+    Listener = listeners.touches;
 
     IsPlayTap = false;
     CurrentViewId = PreviousViewId = MapView;

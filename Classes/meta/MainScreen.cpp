@@ -7,6 +7,7 @@
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/KxActions.h"
 #include "Classes/state/MoreAppBTNCommon.h"
+#include "Classes/state/ScreenInput.h"
 #include "Classes/state/SoundHelpers.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/Audio.h"
@@ -48,18 +49,10 @@ bool MainScreen::init() {
     demoClass::Promotion_HideMoreButton();
     demoClass::Show_Banner();
 
-    KeyListener = engine::KeyListener::create();
+    auto listeners = ListenAsScreen(this, false, ForwardTouches(this), [this] { EnableKeyBack(); });
+    KeyListener = listeners.keys;
     KeyListener->released = [this](int keyCode) { onKeyReleased(keyCode); };
-    KeyListener->setEnabled(false);
-    listen(KeyListener.get());
-    callOnce("EnableKeyBack", 1.0f, [this](float) { EnableKeyBack(); });
-
-    Listener = TouchListener::create();
-    Listener->began = [this](const Touch& touch) { return onTouchesBegan(touch); };
-    Listener->moved = [this](const Touch& touch) { onTouchesMoved(touch); };
-    Listener->ended = [this](const Touch& touch) { onTouchesEnded(touch); };
-    Listener->setSwallowing(false);
-    listen(Listener.get());
+    Listener = listeners.touches;
 
     Size window = director.windowSize();
     Background = Sprite::create("MS_Bg.png");

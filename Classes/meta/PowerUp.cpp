@@ -12,6 +12,7 @@
 #include "Classes/state/MultiLanguage.h"
 #include "Classes/state/ProgressCommit.h"
 #include "Classes/state/ProgressStore.h"
+#include "Classes/state/ScreenInput.h"
 #include "Classes/state/SoundHelpers.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Format.h"
@@ -86,16 +87,9 @@ bool PowerUp::init() {
     demoClass::Promotion_ShowHomeScreenPopup(false);
     demoClass::Promotion_HideMoreButton();
 
-    KeyListener = engine::KeyListener::create();
-    KeyListener->setEnabled(false);
-    listen(KeyListener.get());
-    callOnce("EnableKeyBack", 1.0f, [this](float) { EnableKeyBack(); });
-    Listener = TouchListener::create();
-    Listener->began = [this](const Touch& touch) { return onTouchesBegan(touch); };
-    Listener->moved = [this](const Touch& touch) { onTouchesMoved(touch); };
-    Listener->ended = [this](const Touch& touch) { onTouchesEnded(touch); };
-    Listener->setSwallowing(true);
-    listen(Listener.get());
+    auto listeners = ListenAsScreen(this, true, ForwardTouches(this), [this] { EnableKeyBack(); });
+    KeyListener = listeners.keys;
+    Listener = listeners.touches;
     Director::get().textures().removeAll();
     Director::get().textures().removeUnused();
 

@@ -6,6 +6,7 @@
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/KxActions.h"
 #include "Classes/state/MultiLanguage.h"
+#include "Classes/state/ScreenInput.h"
 #include "Classes/state/SoundHelpers.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/Audio.h"
@@ -77,18 +78,10 @@ bool RateUsPopup::init() {
     LaterLabel = AddLabel("Later", "BD_Cartoon_Shout_0.ttf", 45, {90, 45}, {723, 206}, Green, Content);
     AddSprite(Content, "IG_Line.png", {565, 407});
 
-    KeyListener = engine::KeyListener::create();
+    auto listeners = ListenAsScreen(this, true, ForwardTouches(this), [this] { EnabledKeyBack(); });
+    KeyListener = listeners.keys;
     KeyListener->released = [this](int keyCode) { onKeyReleased(keyCode); };
-    KeyListener->setEnabled(false);
-    listen(KeyListener.get());
-    callOnce("EnabledKeyBack", 1.0f, [this](float) { EnabledKeyBack(); });
-
-    Listener = TouchListener::create();
-    Listener->began = [this](const Touch& touch) { return onTouchesBegan(touch); };
-    Listener->moved = [this](const Touch& touch) { onTouchesMoved(touch); };
-    Listener->ended = [this](const Touch& touch) { onTouchesEnded(touch); };
-    Listener->setSwallowing(true);
-    listen(Listener.get());
+    Listener = listeners.touches;
 
     callOnce("Start_Vocal", 0.1f, [this](float) { Start_Vocal(); });
     return true;

@@ -4,6 +4,7 @@
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/state/EffectHelpers.h"
 #include "Classes/state/MultiLanguage.h"
+#include "Classes/state/ScreenInput.h"
 #include "Classes/state/SoundHelpers.h"
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
@@ -75,18 +76,11 @@ bool ExitPopup::init() {
     Content->run(act::sequence(act::backOut(act::moveBy(0.5f, {0, -SlideDistance})), act::call([] { PopupOpenSFX(); })));
     for (Sprite* button : {ContinueBtn, YeahBtn, CloseBtn}) PopIn(button);
 
-    KeyListener = engine::KeyListener::create();
+    auto listeners =
+        ListenAsScreen(this, true, ForwardTouches(this), [this] { KeyListener->setEnabled(true); });
+    KeyListener = listeners.keys;
     KeyListener->released = [this](int keyCode) { onKeyReleased(keyCode); };
-    KeyListener->setEnabled(false);
-    listen(KeyListener.get());
-    callOnce("EnableKeyBack", 1.0f, [this](float) { KeyListener->setEnabled(true); });
-
-    Listener = TouchListener::create();
-    Listener->began = [this](const Touch& touch) { return onTouchesBegan(touch); };
-    Listener->moved = [this](const Touch& touch) { onTouchesMoved(touch); };
-    Listener->ended = [this](const Touch& touch) { onTouchesEnded(touch); };
-    Listener->setSwallowing(true);
-    listen(Listener.get());
+    Listener = listeners.touches;
     return true;
 }
 

@@ -205,5 +205,9 @@ void LevelScreen::OpenDailyReward() {
     if (DailyReward* reward = DailyReward::create()) add(reward, PopupZ);
 }
 
-// The popup shows the recommendations, or takes itself away when there are none.
-void LevelScreen::OpenUpgradeAfterWin() { OpenPopup(UpgradeView, UpgradePopup::create(), "UpgradePopup"); }
+// The popup shows the recommendations, or takes itself away when there are none. The map keeps
+// its own view meanwhile: a popup that goes by itself brings nothing back, and the map must still
+// answer its back key afterwards.
+void LevelScreen::OpenUpgradeAfterWin() {
+    if (UpgradePopup* popup = UpgradePopup::create()) add(popup, PopupZ, ViewTag(UpgradeView));
+}

@@ -237,6 +237,22 @@ TEST_F(LevelScreenTest, AWinWithARewardWaitingOpensTheUpgradesAndThenTheDailyRew
     EXPECT_FALSE(isRewardAvailable);
 }
 
+// After a win with nothing to recommend, the upgrade popup takes itself away; the map is then
+// its own view again and its back key still leads to the title.
+TEST_F(LevelScreenTest, AWinWithNothingToRecommendLeavesTheMapAnsweringItsBackKey) {
+    clear(1);
+    isFromSuccess = true;
+    openMap();
+    h.advance(0.55);
+    EXPECT_EQ(map->currentViewId(), LevelScreen::MapView) << "the upgrades after a win keep the map's view";
+    settle();
+    ASSERT_EQ(meta_test::MetaTest::layerOf<UpgradePopup>(map), nullptr) << "nothing to recommend after level 1";
+    EXPECT_EQ(map->currentViewId(), LevelScreen::MapView);
+    h.pressBack();
+    h.step();
+    EXPECT_EQ(leaving().size(), 1u);
+}
+
 TEST_F(LevelScreenTest, LeaderboardSignsInFirstThenShowsTheLevelsCleared) {
     clear(12);
     openMap();

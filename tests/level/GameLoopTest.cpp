@@ -176,6 +176,36 @@ TEST_F(GameLoop, ANewGameWinsLevelOneAndComesBackToTheMapWithLevelTwoOpen) {
     EXPECT_EQ(WhichLevel, 2);
 }
 
+// Level 1 won, then played again from the map and won again: only stars above the first win's
+// pay, the diamonds and the next level come once.
+TEST_F(GameLoop, ALevelWonAgainPaysOnlyItsNewStars) {
+    launchAt(1);
+    ASSERT_NE(route.titleToMap(), nullptr) << route.failure();
+    PlayArea* floor = toFloor(1, NewGame);
+    ASSERT_NE(floor, nullptr) << route.failure();
+    ASSERT_TRUE(route.playToResult(floor)) << route.failure();
+    ASSERT_NE(route.successPopup(), nullptr);
+    const int firstStars = getCurLevel_GetStar();
+    ASSERT_NE(route.nextToMap(), nullptr) << route.failure();
+    const Wallet afterFirst = wallet();
+    ASSERT_EQ(afterFirst.diamonds, NewGame.diamonds + 2);
+
+    floor = toFloor(1, afterFirst);
+    ASSERT_NE(floor, nullptr) << route.failure();
+    ASSERT_TRUE(route.playToResult(floor)) << route.failure();
+    SuccessPopup* popup = route.successPopup();
+    ASSERT_NE(popup, nullptr);
+    const int stars = getCurLevel_GetStar();
+    waitForButtons(popup->nextButton());
+    EXPECT_EQ(wallet(), (Wallet{afterFirst.coins + starCoins(stars) - starCoins(std::min(stars, firstStars)),
+                                afterFirst.diamonds, afterFirst.units - PlayCost}));
+    EXPECT_EQ(committedWallet(), wallet());
+    ASSERT_NE(route.nextToMap(), nullptr) << route.failure();
+    EXPECT_EQ(getLevelReach(0), 1);
+    EXPECT_EQ(getHowManyStarInPerticularLevelOfShop(0), std::max(stars, firstStars));
+    EXPECT_EQ(getShopStar(Running_View), std::max(stars, firstStars));
+}
+
 enum class Leave { LevelButton, Retry };
 
 struct LossCase {

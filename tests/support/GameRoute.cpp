@@ -38,8 +38,9 @@ using engine::Director;
 
 constexpr int Frames = 60;
 constexpr engine::Size Screen{1136, 640};
-// A tap that had no effect is made again after this long (a lock may still have been on).
-constexpr double RetapSeconds = 1.0;
+// Every button of the way shows its effect within this long of its tap (the title's Play, the
+// slowest, in 2 s).
+constexpr double AnswerSeconds = 3.0;
 
 template <class T>
 T* runningLayer() {
@@ -114,17 +115,18 @@ bool GameRoute::tapThrough(const engine::Node* node, const std::string& what, co
         const std::optional<engine::Point> at = h_.tapPoint(node);
         return at && at->x >= 0 && at->y >= 0 && at->x <= Screen.width && at->y <= Screen.height;
     };
-    const double deadline = h_.time() + seconds;
-    int taps = 0;
-    while (h_.time() < deadline) {
-        const int left = static_cast<int>((deadline - h_.time()) * Frames);
-        if (!h_.runUntil([&] { return sceneSettled() && still(node) && onScreen(); }, left)) break;
-        h_.tapAt(*h_.tapPoint(node));
-        ++taps;
-        if (h_.runUntil(arrived, static_cast<int>(RetapSeconds * Frames))) return true;
-    }
-    if (taps == 0) return fail(what + " never showed on the screen");
-    return fail(engine::format("%s led nowhere after %d taps", what.c_str(), taps));
+    // The button stays where it is from one frame to the next (it has stopped sliding in).
+    std::optional<engine::Point> last;
+    auto ready = [&] {
+        const std::optional<engine::Point> at = h_.tapPoint(node);
+        const bool same = at && last && at->distance(*last) < 0.5f;
+        last = at;
+        return same && sceneSettled() && still(node) && onScreen();
+    };
+    if (!h_.runUntil(ready, static_cast<int>(seconds * Frames))) return fail(what + " never showed on the screen");
+    h_.tapAt(*h_.tapPoint(node));
+    if (!h_.runUntil(arrived, static_cast<int>(AnswerSeconds * Frames))) return fail(what + " did not answer its tap");
+    return true;
 }
 
 LevelScreen* GameRoute::map() const { return runningLayer<LevelScreen>(); }

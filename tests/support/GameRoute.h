@@ -22,8 +22,9 @@ namespace test {
 // The way a player walks through the game's screens, by taps at on-screen points through the
 // harness: the title screen, the level map (turning its pages), a level's power-up screen and its
 // start popup, the salon floor played by the scripted player, and the result popup back to the
-// map. Each step waits until its button answers (shown, still and unlocked), taps it and waits
-// for the next screen; a step that cannot be made returns null and says why in `failure()`.
+// map. Each step waits until its button is shown and still, taps it once and waits for the next
+// screen; a step that cannot be made (a button that never shows or ignores its tap) returns null
+// and says why in `failure()`.
 class GameRoute {
 public:
     explicit GameRoute(Harness& h) : h_(h) {}
@@ -75,8 +76,8 @@ public:
     double floorSeconds() const { return floorSeconds_; }
 
 private:
-    // Waits until `node` answers a tap, taps it, and waits until `arrived`; false, with the
-    // reason kept, when either wait runs out.
+    // Waits up to `seconds` until `node` is shown and still, taps it once, and waits until
+    // `arrived`; false, with the reason kept, when either wait runs out.
     bool tapThrough(const engine::Node* node, const std::string& what, const std::function<bool()>& arrived,
                     double seconds = 10);
     bool fail(const std::string& why);

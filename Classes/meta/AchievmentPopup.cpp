@@ -7,6 +7,7 @@
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/meta/MetaText.h"
 #include "Classes/meta/PowerUp.h"
+#include "Classes/meta/SettingsPopup.h"
 #include "Classes/meta/TopPanel.h"
 #include "Classes/state/DesignData.h"
 #include "Classes/state/EffectHelpers.h"
@@ -294,5 +295,6 @@ void AchievmentPopup::Close() {
                                act::call([this] {
                                    if (auto* map = dynamic_cast<LevelScreen*>(parent())) map->EnterLevelScreen();
                                    if (auto* powerUp = dynamic_cast<PowerUp*>(parent())) powerUp->EnterPowerUp();
+                                   if (auto* settings = dynamic_cast<SettingsPopup*>(parent())) settings->Start_Vocal();
                                })));
 }

@@ -201,6 +201,31 @@ TEST_F(SettingsPopupTest, TheAchievementsOpenOverTheSettingsAfterAMoment) {
     EXPECT_EQ(achievements->z(), SettingsPopup::ChildZ);
 }
 
+TEST_F(SettingsPopupTest, ClosingTheAchievementsShowsTheSettingsAgain) {
+    openFromMap();
+    ASSERT_TRUE(h.tap(popup->achievementButton()));
+    h.advance(0.4);
+    auto* achievements = dynamic_cast<AchievmentPopup*>(popup->childByTag(SettingsPopup::AchievementsTag));
+    ASSERT_NE(achievements, nullptr);
+    h.advance(2.0);
+    ASSERT_TRUE(achievements->isShowing());
+    const std::size_t openSounds = h.audio().playsOf("well come pop up in.mp3").size();
+    const float restY = popup->leaderboardButton()->position().y;
+
+    ASSERT_TRUE(h.tap(achievements->closeButton()));
+    h.advance(1.0);
+    EXPECT_FALSE(achievements->isShowing());
+    EXPECT_GT(popup->backdrop()->actionCount(), 0u) << "the settings come in again";
+    h.advance(0.6);
+    EXPECT_GT(popup->leaderboardButton()->position().y, restY + 10) << "the buttons jump as at the opening";
+    EXPECT_EQ(h.audio().playsOf("well come pop up in.mp3").size(), openSounds + 1);
+    h.advance(1.0);
+    EXPECT_FLOAT_EQ(popup->leaderboardButton()->position().y, restY);
+
+    ASSERT_TRUE(h.tap(popup->switchOf(SettingsPopup::MusicSwitch).panel));
+    EXPECT_EQ(music, 0) << "the settings answer again";
+}
+
 class RateUsTest : public SettingsPopupTest {
 protected:
     RateUsPopup* openRateUs() {

@@ -92,8 +92,9 @@ void Director::setAssetRoot(const std::string& root) {
     if (!manifest.empty()) textures_->loadManifest(manifest);
 }
 
-Size Director::measureText(const std::string& text, const std::string& font, float size, bool system) const {
-    return measure_ ? measure_(text, font, size, system) : Label::fixedMeasure(text, size);
+Size Director::measureText(const std::string& text, const std::string& font, float size, bool system,
+                           bool bold) const {
+    return measure_ ? measure_(text, font, size, system, bold) : Label::fixedMeasure(text, size);
 }
 
 void Director::post(std::function<void()> work) {

@@ -108,11 +108,13 @@ public:
     // there is one. Drops every cached texture.
     void setAssetRoot(const std::string& root);
 
-    // Measures text for labels without a box. The default is the fixed headless measure; the
-    // desktop backend installs its font metrics.
-    using TextMeasure = std::function<Size(const std::string& text, const std::string& font, float size, bool system)>;
+    // Measures text for labels: the size of one without a box, and how far one that must fit
+    // its box shrinks. The default is the fixed headless measure; the desktop backend installs
+    // the metrics of the fonts it draws with (bold text is wider).
+    using TextMeasure =
+        std::function<Size(const std::string& text, const std::string& font, float size, bool system, bool bold)>;
     void setTextMeasure(TextMeasure measure) { measure_ = std::move(measure); }
-    Size measureText(const std::string& text, const std::string& font, float size, bool system) const;
+    Size measureText(const std::string& text, const std::string& font, float size, bool system, bool bold) const;
 
     // Posts work from any thread; it runs on the main thread at the start of the next frame,
     // in FIFO order, even while the loop is paused. Posted closures must hold copied values only.

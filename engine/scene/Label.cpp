@@ -45,11 +45,16 @@ Size Label::fixedMeasure(const std::string& text, float size) {
     return {0.5f * size * static_cast<float>(longest), size * static_cast<float>(lines)};
 }
 
-Size Label::textSize() const { return Director::get().measureText(text_, font_, fontSize_, systemFont_); }
+Size Label::textSize() const { return Director::get().measureText(text_, font_, fontSize_, systemFont_, bold_); }
 
 void Label::setText(const std::string& text) {
     if (text == text_) return;
     text_ = text;
+    refreshSize();
+}
+
+void Label::enableBold() {
+    bold_ = true;
     refreshSize();
 }
 

@@ -36,7 +36,7 @@ public:
     Color4B outlineColor() const { return outlineColor_; }
     void enableShadow(Color4B color, Point offset = {2, -2}, int blur = 0);
     bool hasShadow() const { return shadow_; }
-    void enableBold() { bold_ = true; }
+    void enableBold();
     bool isBold() const { return bold_; }
 
     // Zero for no box.

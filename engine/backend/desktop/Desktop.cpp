@@ -97,8 +97,8 @@ void DesktopBackend::install() {
     renderer_ = renderer.get();
     director.setRenderer(std::move(renderer));
     SdlRenderer* measuring = renderer_;
-    director.setTextMeasure([measuring](const std::string& text, const std::string& font, float size, bool) {
-        return measuring->measureText(text, font, size);
+    director.setTextMeasure([measuring](const std::string& text, const std::string& font, float size, bool, bool bold) {
+        return measuring->measureText(text, font, size, bold);
     });
 
     SDL_Window* window = window_;

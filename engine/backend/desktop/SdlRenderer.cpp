@@ -359,7 +359,6 @@ void SdlRenderer::drawLabel(const DrawCommand& command) {
     float shrink = command.shrink > 0 ? command.shrink : 1;
     TextStyle style;
     style.font = command.font;
-    style.pixelSize = std::max(1, static_cast<int>(std::lround(command.fontSize * shrink * scale)));
     style.color = command.textColor;
     style.outlineColor = command.outlineColor;
     style.outlinePixels = static_cast<int>(std::lround(command.outlineWidth * scale));
@@ -370,6 +369,9 @@ void SdlRenderer::drawLabel(const DrawCommand& command) {
     style.align = command.align;
     style.bold = command.bold;
     style.wrapPixels = boxed ? std::max(1, static_cast<int>(std::lround(command.box.width * scale))) : 0;
+    const float exactPixels = command.fontSize * shrink * scale;
+    style.pixelSize = boxed ? text_.sizeInBox(command.text, command.font, command.bold, exactPixels, style.wrapPixels)
+                            : std::max(1, static_cast<int>(std::lround(exactPixels)));
 
     auto colour = [](Color4B c) {
         return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
@@ -412,12 +414,9 @@ void SdlRenderer::drawLabel(const DrawCommand& command) {
     drawArt(cached, quad, 0, 0, 1, 1, modulate(command.tint, command.opacity));
 }
 
-Size SdlRenderer::measureText(const std::string& text, const std::string& font, float size) {
+Size SdlRenderer::measureText(const std::string& text, const std::string& font, float size, bool bold) {
     // One design point is one pixel of the font at the window's design size.
-    int pixels = std::max(1, static_cast<int>(std::lround(size)));
-    Size measured = text_.measure(text, font, pixels);
-    float factor = size / static_cast<float>(pixels);
-    return {measured.width * factor, measured.height * factor};
+    return text_.measureAt(text, font, size, bold);
 }
 
 void SdlRenderer::drawProgress(const DrawCommand& command) {

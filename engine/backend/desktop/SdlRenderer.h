@@ -64,7 +64,7 @@ public:
     std::optional<Image> takeCapture();
 
     // Text size in design points for labels without a box, from the font's own metrics.
-    Size measureText(const std::string& text, const std::string& font, float size);
+    Size measureText(const std::string& text, const std::string& font, float size, bool bold);
 
     std::size_t cachedTextures() const { return pictures_.size() + labels_.size(); }
     std::size_t labelRenders() const { return labelRenders_; }

@@ -1,6 +1,7 @@
 #include "engine/backend/desktop/TextPainter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/base/Log.h"
@@ -65,9 +66,13 @@ TTF_Font* TextPainter::font(const std::string& name, int pixelSize, int outline,
     return open(fonts_.defaultFile(), pixelSize, outline, bold);
 }
 
-Size TextPainter::measure(const std::string& text, const std::string& fontName, int pixelSize) {
+Size TextPainter::measure(const std::string& text, const std::string& fontName, int pixelSize, bool bold) {
     if (text.empty()) return {};
-    TTF_Font* measured = font(fontName, std::clamp(pixelSize, 1, 512), 0);
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    std::string key = fontName + '\x1f' + std::to_string(pixelSize) + (bold ? "b" : "") + '\x1f' + text;
+    auto found = measured_.find(key);
+    if (found != measured_.end()) return found->second;
+    TTF_Font* measured = font(fontName, pixelSize, 0, bold);
     if (!measured) return {};
     int widest = 0, lines = 0;
     std::size_t start = 0;
@@ -80,7 +85,32 @@ Size TextPainter::measure(const std::string& text, const std::string& fontName, 
         ++lines;
         start = end + 1;
     }
-    return {static_cast<float>(widest), static_cast<float>(lines * TTF_FontLineSkip(measured))};
+    // Counters change every frame; what they showed before is not measured again.
+    constexpr std::size_t kMostKept = 4096;
+    if (measured_.size() >= kMostKept) measured_.clear();
+    Size size{static_cast<float>(widest), static_cast<float>(lines * TTF_FontLineSkip(measured))};
+    measured_.emplace(std::move(key), size);
+    return size;
+}
+
+Size TextPainter::measureAt(const std::string& text, const std::string& font, float size, bool bold) {
+    int pixels = std::max(1, static_cast<int>(std::lround(size)));
+    Size measured = measure(text, font, pixels, bold);
+    float factor = size / static_cast<float>(pixels);
+    return {measured.width * factor, measured.height * factor};
+}
+
+int TextPainter::sizeInBox(const std::string& text, const std::string& font, bool bold, float exactPixels,
+                           int wrapPixels) {
+    const int asked = std::clamp(static_cast<int>(std::lround(exactPixels)), 1, 512);
+    // Whole sizes are not in proportion (hinting), so a line laid out to fit can come out a
+    // few percent too wide; text that is wider than that is meant to wrap.
+    constexpr float kRounding = 0.85f;
+    const int smallest = std::max(1, static_cast<int>(std::floor(exactPixels * kRounding)));
+    for (int size = asked; size >= smallest; --size) {
+        if (measure(text, font, size, bold).width <= static_cast<float>(wrapPixels)) return size;
+    }
+    return asked;
 }
 
 SDL_Surface* TextPainter::render(const std::string& text, const TextStyle& style) {

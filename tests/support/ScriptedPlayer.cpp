@@ -93,9 +93,8 @@ void ScriptedPlayer::think() {
         Pending& p = pending_.front();
         if (p.done()) {
             record(p.action, p.target, "done");
-            std::function<void()> then = std::move(p.then);
+            next_ = std::move(p.then);
             pending_.clear();
-            if (then) then();
         } else if (hands_.now() > p.deadline) {
             record(p.action, p.target, "no effect");
             failed_ = true;
@@ -114,6 +113,13 @@ void ScriptedPlayer::think() {
             }
             return;
         }
+    }
+    // The second tap of a two-tap move, once nothing covers the floor.
+    if (next_) {
+        std::function<void()> then = std::move(next_);
+        next_ = nullptr;
+        then();
+        return;
     }
     if (!bill() && !serve() && !fetchTools()) route();
 }
@@ -219,8 +225,11 @@ bool ScriptedPlayer::fetchTools() {
         const engine::Sprite* sprite = floor_->getToolSprite(tool - 700);
         if (!sprite->isVisible()) continue;
         const int before = toolsHeldOrComing(tool);
-        if (tapNode(sprite, "fetch", engine::format("tool %d", tool - 700),
-                    [this, tool, before] { return toolsHeldOrComing(tool) > before; })) {
+        // A service starting in the same frame may use up a stored one of the same tool, so the
+        // count alone can stand still; the tapped tool pulses either way.
+        if (tapNode(sprite, "fetch", engine::format("tool %d", tool - 700), [this, tool, before, sprite] {
+                return sprite->actionCount() != 0 || toolsHeldOrComing(tool) > before;
+            })) {
             return true;
         }
     }
@@ -243,7 +252,6 @@ bool ScriptedPlayer::freeUnit(int kind, int& unit) const {
 bool ScriptedPlayer::route() {
     // The customer with the least patience left has waited longest.
     Character* chosen = nullptr;
-    int unit = 0;
     for (int tag = PlayArea::CustomerTagBase; tag < floor_->getNextCustomerTag(); ++tag) {
         Character* c = floor_->getCustomer(tag);
         if (!c || c->isWalking() || c->IsReady != 1 || c->opacity() != Free || c->actionCount() != 0) continue;
@@ -256,10 +264,7 @@ bool ScriptedPlayer::route() {
         }
         int u = 0;
         if (!freeUnit(next, u)) continue;
-        if (!chosen || c->getCharacterPercentage() < chosen->getCharacterPercentage()) {
-            chosen = c;
-            unit = u;
-        }
+        if (!chosen || c->getCharacterPercentage() < chosen->getCharacterPercentage()) chosen = c;
     }
     if (!chosen) return false;
     const std::vector<const engine::Node*> views = viewsOf(chosen);
@@ -267,15 +272,22 @@ bool ScriptedPlayer::route() {
     const int tag = chosen->getCharacterTag();
     const int kind = chosen->getNextProcess();
     return tapNode(views.back(), "select", engine::format("customer %d", tag - PlayArea::CustomerTagBase),
-                   [this, tag] { return floor_->getSelectedCustomerTag() == tag; },
-                   [this, tag, kind, unit] {
-                       const PlayArea::Station& s = floor_->getStation(kind, unit);
-                       if (!tapNode(s.tapArea(), "send", engine::format("customer %d to unit %d/%d",
-                                                                       tag - PlayArea::CustomerTagBase, kind, unit),
-                                    [&s] { return s.PlaceTaken == 1; })) {
-                           record("send", engine::format("unit %d/%d", kind, unit), "covered by customers");
-                       }
-                   });
+                   [this, tag] { return floor_->getSelectedCustomerTag() == tag; }, [this, tag, kind] { send(tag, kind); });
+}
+
+void ScriptedPlayer::send(int tag, int kind) {
+    const Character* c = floor_->getCustomer(tag);
+    int unit = 0;
+    // Frames may have passed since the customer was chosen: its unit may be taken by now.
+    if (!c || c->isWalking() || floor_->getSelectedCustomerTag() != tag || !freeUnit(kind, unit)) {
+        record("send", engine::format("customer %d", tag - PlayArea::CustomerTagBase), "no free unit any more");
+        return;
+    }
+    const PlayArea::Station& s = floor_->getStation(kind, unit);
+    const std::string target = engine::format("customer %d to unit %d/%d", tag - PlayArea::CustomerTagBase, kind, unit);
+    if (!tapNode(s.tapArea(), "send", target, [&s] { return s.PlaceTaken == 1; })) {
+        record("send", target, "covered by customers");
+    }
 }
 
 }  // namespace test

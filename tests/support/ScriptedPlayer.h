@@ -69,6 +69,8 @@ private:
     bool serve();
     bool fetchTools();
     bool route();
+    // The selected customer's second tap: onto a free unit of the kind it goes to next.
+    void send(int tag, int kind);
     // A tap inside the node's box, away from every customer over it that would take the tap.
     bool tapNode(const engine::Node* node, const std::string& action, const std::string& target,
                  std::function<bool()> done, std::function<void()> then = {});
@@ -83,6 +85,7 @@ private:
     std::function<void(ServicePopup&)> solver_;
     const ServicePopup* solved_ = nullptr;
     std::vector<Pending> pending_;
+    std::function<void()> next_;
     std::vector<Step> steps_;
     bool failed_ = false;
     int taps_ = 0;

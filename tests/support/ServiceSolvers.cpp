@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/services/BoyGirlClothSelection.h"
 #include "Classes/services/EaringPopup.h"
+#include "Classes/services/EyebrawPopup.h"
+#include "Classes/services/HatPopup.h"
+#include "Classes/services/LipStickPopup.h"
+#include "Classes/services/MeasurementPopup.h"
 #include "Classes/services/NailPolishPopup.h"
 #include "Classes/services/PerfumePopup.h"
 #include "Classes/services/ReadyClothPopup.h"
 #include "Classes/services/RingPopup.h"
 #include "engine/scene/Sprite.h"
+#include "tests/support/ChoosingSolvers.h"
 
 using engine::Point;
 using engine::Rect;
@@ -81,6 +87,21 @@ double tapOn(Harness& h, const engine::Sprite* picture) {
 }
 
 }  // namespace
+
+double solveServicePopup(Harness& h, ServicePopup& popup) {
+    if (auto* p = dynamic_cast<NailPolishPopup*>(&popup)) return solveNailPolish(h, *p);
+    if (auto* p = dynamic_cast<PerfumePopup*>(&popup)) return solvePerfume(h, *p);
+    if (auto* p = dynamic_cast<EaringPopup*>(&popup)) return solveEarrings(h, *p);
+    if (auto* p = dynamic_cast<RingPopup*>(&popup)) return solveRing(h, *p);
+    if (auto* p = dynamic_cast<ReadyClothPopup*>(&popup)) return solveOutfit(h, *p);
+    if (auto* p = dynamic_cast<BoyGirlClothSelection*>(&popup)) return solveClothSelection(h, *p);
+    if (auto* p = dynamic_cast<HatPopup*>(&popup)) return solveHat(h, *p);
+    if (auto* p = dynamic_cast<MeasurementPopup*>(&popup)) return solveMeasurement(h, *p);
+    if (auto* p = dynamic_cast<LipStickPopup*>(&popup)) return solveLipstick(h, *p);
+    if (auto* p = dynamic_cast<EyebrawPopup*>(&popup)) return solveEyebrow(h, *p);
+    ADD_FAILURE() << "no solver for the service game " << popup.className();
+    return h.time();
+}
 
 void waitForOpening(Harness& h, const ServicePopup& popup) {
     // The body's own opening outlasts the pictures' jump.

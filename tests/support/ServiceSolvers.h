@@ -16,6 +16,11 @@ namespace test {
 // With `lastMoveAt` (game seconds) it makes every move but the winning one first, then waits
 // until then for the winning one. Each returns the game time of the winning move.
 
+// Plays whichever service game the floor opened, with the solver of its kind, as the scripted
+// player of whole levels does; returns the game time of the winning move. A game without a
+// solver is a test failure.
+double solveServicePopup(Harness& h, ServicePopup& popup);
+
 // Waits until the popup has grown in and its pictures have landed from their opening jump.
 void waitForOpening(Harness& h, const ServicePopup& popup);
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Classes/level/SuccessPopup.h"
-#include "Classes/services/EaringPopup.h"
-#include "Classes/services/NailPolishPopup.h"
-#include "Classes/services/PerfumePopup.h"
-#include "Classes/services/ReadyClothPopup.h"
-#include "Classes/services/RingPopup.h"
+#include "Classes/services/BoyGirlClothSelection.h"
+#include "Classes/services/EyebrawPopup.h"
+#include "Classes/services/HatPopup.h"
+#include "Classes/services/LipStickPopup.h"
+#include "Classes/services/MeasurementPopup.h"
 #include "engine/base/Format.h"
 #include "tests/level/floor/FloorFixture.h"
 #include "tests/support/ScriptedPlayer.h"
@@ -15,27 +18,25 @@ namespace {
 
 constexpr int Frames = 60;
 
-// Plays the service games the harness has solvers for; the others run out their time.
-void solve(test::Harness& h, ServicePopup& popup) {
-    test::waitForOpening(h, popup);
-    if (auto* p = dynamic_cast<NailPolishPopup*>(&popup)) {
-        test::solveNailPolish(h, *p);
-    } else if (auto* p = dynamic_cast<PerfumePopup*>(&popup)) {
-        test::solvePerfume(h, *p);
-    } else if (auto* p = dynamic_cast<EaringPopup*>(&popup)) {
-        test::solveEarrings(h, *p);
-    } else if (auto* p = dynamic_cast<RingPopup*>(&popup)) {
-        test::solveRing(h, *p);
-    } else if (auto* p = dynamic_cast<ReadyClothPopup*>(&popup)) {
-        test::solveOutfit(h, *p);
-    }
+// One service game the player met: when it first saw it and when its winning move came.
+struct Played {
+    std::string game;
+    bool choosing = false;
+    double seen = 0;
+    double won = 0;
+};
+
+bool isChoosingGame(const ServicePopup& popup) {
+    return dynamic_cast<const BoyGirlClothSelection*>(&popup) || dynamic_cast<const HatPopup*>(&popup) ||
+           dynamic_cast<const MeasurementPopup*>(&popup) || dynamic_cast<const LipStickPopup*>(&popup) ||
+           dynamic_cast<const EyebrawPopup*>(&popup);
 }
 
 class Autoplay : public floor_test::FloorTest {
 protected:
     // A fresh install's level with its walk-throughs done, played from the floor's opening to
-    // the result popup.
-    void playLevel(int level) {
+    // the result popup, every service game solved as it opens (or else waited out).
+    void playLevel(int level, bool solving = true) {
         for (int id = FirstActivityId; id <= LastActivityId; ++id) {
             engine::Director::get().store().setBool(engine::format("IsHintDoneForActivity_%d_%d", Running_View, id), true);
         }
@@ -44,26 +45,58 @@ protected:
         h.drawOnlyWhenAsked();
         open();
         test::ScriptedPlayer player(floor, {[this](engine::Point p) { h.tapAt(p); }, [this] { return h.time(); }});
-        player.setPopupSolver([this](ServicePopup& popup) { solve(h, popup); });
+        if (solving) {
+            player.setPopupSolver([this](ServicePopup& popup) {
+                const double seen = h.time();
+                const double won = test::solveServicePopup(h, popup);
+                played.push_back({popup.className(), isChoosingGame(popup), seen, won});
+            });
+        }
         const int limit = (LevelTotalSeconds + 30) * Frames;
         for (int f = 0; f < limit && !player.levelOver() && !player.failed(); ++f) {
             player.think();
             h.step();
         }
-        ASSERT_FALSE(player.failed()) << player.trace();
-        ASSERT_TRUE(player.levelOver()) << player.trace();
+        trace = player.trace();
+        ASSERT_FALSE(player.failed()) << trace;
+        ASSERT_TRUE(player.levelOver()) << trace;
         served = floor->getCommonTopPanel()->servedCustomer();
         EXPECT_GT(player.taps(), 0);
-        trace = player.trace();
     }
     int served = 0;
     std::string trace;
+    std::vector<Played> played;
 };
 
-TEST_F(Autoplay, TheScriptedPlayerClearsLevelFiveWithAStar) {
-    playLevel(5);
+class AutoplayClears : public Autoplay, public ::testing::WithParamInterface<int> {};
+
+// From the floor's opening to the success popup with at least one star; each service game is
+// won by the player's own moves before its time bar runs out, none waited out.
+TEST_P(AutoplayClears, TheLevelWithAStarSolvingEveryServiceGame) {
+    playLevel(GetParam());
+    if (HasFatalFailure()) return;
     EXPECT_NE(dynamic_cast<const SuccessPopup*>(floor->childByTag(PlayArea::ResultPopupTag)), nullptr) << trace;
     EXPECT_GE(getCurLevel_GetStar(), 1) << trace;
+    EXPECT_GT(served, 0);
+    ASSERT_FALSE(played.empty()) << "no service game opened";
+    int choosing = 0;
+    for (const Played& p : played) {
+        EXPECT_LT(p.won - p.seen, ServicePopup::TimeBarSeconds - 1) << p.game << " seen at " << p.seen;
+        choosing += p.choosing ? 1 : 0;
+    }
+    // Every level here asks for choosing, measuring, rubbing or shape games.
+    EXPECT_GT(choosing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Played, AutoplayClears,
+                         ::testing::Values(5, 7, 60),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+// The benchmark and the autoplay demo wait the games out: the longer popups shift every service,
+// and a tool fetched in the frame a service uses up another of its kind must still count as
+// fetched.
+TEST_F(Autoplay, WaitingOutEveryServiceGameItStillPlaysLevelSixtyToItsResult) {
+    playLevel(60, false);
     EXPECT_GT(served, 0);
 }
 

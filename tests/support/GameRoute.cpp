@@ -7,16 +7,6 @@
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/meta/MainScreen.h"
 #include "Classes/meta/PowerUp.h"
-#include "Classes/services/BoyGirlClothSelection.h"
-#include "Classes/services/EaringPopup.h"
-#include "Classes/services/EyebrawPopup.h"
-#include "Classes/services/HatPopup.h"
-#include "Classes/services/LipStickPopup.h"
-#include "Classes/services/MeasurementPopup.h"
-#include "Classes/services/NailPolishPopup.h"
-#include "Classes/services/PerfumePopup.h"
-#include "Classes/services/ReadyClothPopup.h"
-#include "Classes/services/RingPopup.h"
 #include "Classes/shop/UpgradePopup.h"
 #include "Classes/state/GameApplication.h"
 #include "Classes/state/DesignData.h"
@@ -26,7 +16,6 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "tests/support/ChoosingSolvers.h"
 #include "tests/support/ScriptedPlayer.h"
 #include "tests/support/ServiceSolvers.h"
 
@@ -73,31 +62,6 @@ bool still(const engine::Node* node) {
 int pageOf(int level) { return (level - 1) / LevelScreen::LevelsPerPage + 1; }
 
 }  // namespace
-
-void solveService(Harness& h, ServicePopup& popup) {
-    waitForOpening(h, popup);
-    if (auto* p = dynamic_cast<NailPolishPopup*>(&popup)) {
-        solveNailPolish(h, *p);
-    } else if (auto* p = dynamic_cast<PerfumePopup*>(&popup)) {
-        solvePerfume(h, *p);
-    } else if (auto* p = dynamic_cast<EaringPopup*>(&popup)) {
-        solveEarrings(h, *p);
-    } else if (auto* p = dynamic_cast<RingPopup*>(&popup)) {
-        solveRing(h, *p);
-    } else if (auto* p = dynamic_cast<ReadyClothPopup*>(&popup)) {
-        solveOutfit(h, *p);
-    } else if (auto* p = dynamic_cast<BoyGirlClothSelection*>(&popup)) {
-        solveClothSelection(h, *p);
-    } else if (auto* p = dynamic_cast<HatPopup*>(&popup)) {
-        solveHat(h, *p);
-    } else if (auto* p = dynamic_cast<MeasurementPopup*>(&popup)) {
-        solveMeasurement(h, *p);
-    } else if (auto* p = dynamic_cast<LipStickPopup*>(&popup)) {
-        solveLipstick(h, *p);
-    } else if (auto* p = dynamic_cast<EyebrawPopup*>(&popup)) {
-        solveEyebrow(h, *p);
-    }
-}
 
 bool GameRoute::fail(const std::string& why) {
     failure_ = engine::format("at %.2f s: ", h_.time()) + why;
@@ -245,7 +209,7 @@ PlayArea* GameRoute::mapToFloor(int level) {
 
 bool GameRoute::playFloor(PlayArea* floor, bool act) {
     ScriptedPlayer player(floor, {[this](engine::Point p) { h_.tapAt(p); }, [this] { return h_.time(); }});
-    player.setPopupSolver([this](ServicePopup& popup) { solveService(h_, popup); });
+    player.setPopupSolver([this](ServicePopup& popup) { solveServicePopup(h_, popup); });
     const double start = h_.time();
     // The floor opens in about 6 s and ends 3 to 3.5 s after its clock; a walk-through can hold
     // the clock for a while.

@@ -13,7 +13,6 @@ class LevelScreen;
 class MainScreen;
 class PlayArea;
 class PowerUp;
-class ServicePopup;
 class SuccessPopup;
 class WelcomeScreen;
 
@@ -90,8 +89,5 @@ private:
     std::string trace_;
     double floorSeconds_ = 0;
 };
-
-// Plays any service game the harness has a solver for, as a player would.
-void solveService(Harness& h, ServicePopup& popup);
 
 }  // namespace test

@@ -220,7 +220,7 @@ engine::Scene* PauseDemo() {
         auto* floor = dynamic_cast<PlayArea*>(child);
         if (!floor) continue;
         floor->callOnce("PauseDemo", 1.0f, [floor](float) {
-            floor->pauseTree();
+            floor->PauseAllActivity();
             floor->add(PauseScreen::create(), 10000, PlayArea::PauseScreenTag);
         });
     }

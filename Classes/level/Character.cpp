@@ -309,6 +309,8 @@ void Character::showCharacterAngle(int angle) {
 
 void Character::moveToward(Point target, Point final, int at, int index) {
     if (isWalking()) return;
+    WalkAT = at;
+    WalkIndex = index;
     const Graph::Node start = tileCoordForPosition(LastWalkPOS);
     const Graph::Node goal = tileCoordForPosition(target);
     LastWalkPOS = target;

@@ -80,6 +80,9 @@ public:
     void setCharacterAT(int at) { CharacterAT = at; }
     int getCharacterAT() const { return CharacterAT; }
     int getCharacterChairIndex() const { return CharacterChairIndex; }
+    // The place and unit of the last walk ordered: where the actor is, or is on its way to.
+    int getWalkAT() const { return WalkAT; }
+    int getWalkIndex() const { return WalkIndex; }
     void setCharacterTag(int tag) { CharacterTag = tag; }
     int getCharacterTag() const { return CharacterTag; }
     int getWhichCharacter() const { return WhichCharacter; }
@@ -236,6 +239,8 @@ private:
     std::vector<int> StepList;
     int CharacterAT = 13;
     int CharacterChairIndex = 0;
+    int WalkAT = 13;
+    int WalkIndex = 0;
     int CharacterTag = 0;
     double WalkStepTime = 0.017;
     engine::Point LastWalkPOS;

@@ -1,6 +1,7 @@
 #include "Classes/level/PauseScreen.h"
 
 #include "Classes/bridge/demoClass.h"
+#include "Classes/level/PlayArea.h"
 #include "Classes/meta/SettingsPopup.h"
 #include "Classes/state/EffectHelpers.h"
 #include "Classes/state/ExitPopup.h"
@@ -168,8 +169,7 @@ bool PauseScreen::onTouchesBegan(const Touch& touch) {
 }
 
 void PauseScreen::ResumeFloor() {
-    if (Node* floor = parent()) floor->resumeTree();
-    Director::get().audio().resumeMusic();
+    if (auto* floor = dynamic_cast<PlayArea*>(parent())) floor->ResumeAllActivity();
 }
 
 void PauseScreen::onTouchesMoved(const Touch& touch) { TouchLocation = toLocal(touch.location()); }

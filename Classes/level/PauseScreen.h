@@ -48,7 +48,7 @@ private:
     engine::Sprite* AddButton(const char* picture, engine::Point from, const char* text);
     void BuildSwitch(SwitchKind kind, engine::Point at);
     void ShowSwitch(SwitchKind kind, bool on);
-    // Brings the floor below back: its whole tree and the music.
+    // Brings the floor below back, its patience, sounds and music with it.
     void ResumeFloor();
 
     engine::Sprite* Backdrop = nullptr;

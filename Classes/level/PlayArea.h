@@ -145,6 +145,15 @@ public:
     void update(float dt) override;
     void removeUnsatisfiedCustomer(int tag);
 
+    // ---- power-ups and pause ----
+    // Serve-all: the cyclone collects every customer not yet at the cash counter, 0.7 s apart,
+    // pays it for all its remaining services and sends it to the counter.
+    void autoCompleteCustomer();
+    // Everything on the floor stands still under the pause screen, the customers' patience and
+    // the looping sounds included; resuming restarts each patience from where it stood.
+    void PauseAllActivity();
+    void ResumeAllActivity();
+
     // ---- the level's end ----
     void levelDone();
     bool isGoalCmplt();
@@ -194,6 +203,7 @@ public:
     engine::Sprite* getMachineProgress(int m) const { return MachineProgress[static_cast<std::size_t>(m)]; }
     engine::Sprite* getPauseButton() const { return PauseButton; }
     engine::Sprite* getServeAllButton() const { return ServeAllButton; }
+    engine::Sprite* getCycloneSprite() const { return CycloneSprite; }
     engine::Sprite* getShopSign() const { return ShopSign; }
     engine::Label* getShopSignLabel() const { return ShopSignLabel; }
     engine::TileMap* getFloorMap() const { return FloorMap.get(); }
@@ -210,7 +220,15 @@ protected:
     void onDetach() override;
 
 private:
+    // The stylist's pending finish of a service; serve-all cancels it, as the customer is gone.
+    static constexpr int ServiceFinishTag = 5150;
+
     Station& station(int kind, int unit);
+    // Serve-all's steps for one customer: its bill for everything left, its place freed, and
+    // the cyclone's visit `order` x 0.7 s after the tap.
+    void collectCustomer(Character* customer, int order);
+    void freeCustomerPlace(const Character* customer);
+    bool isMachineWorking() const;
     // Unit taps: an order for the stylist at a unit with a customer, or the selected customer sent to a free one.
     void tapUnit(int kind, int unit);
     bool tapMachine(int unit);
@@ -293,6 +311,7 @@ private:
     engine::Sprite* ServeAllButton = nullptr;
     engine::Sprite* CycloneSprite = nullptr;
     bool ServeAllOwned = false;
+    unsigned CycloneSoundId = 0;
     engine::Sprite* ShopSign = nullptr;
     engine::Label* ShopSignLabel = nullptr;
 

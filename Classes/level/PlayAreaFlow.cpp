@@ -164,8 +164,11 @@ void PlayArea::billCustomer(int tag) {
 }
 
 void PlayArea::onDetach() {
-    if (ServiceSoundId != 0) Director::get().audio().stopEffect(ServiceSoundId);
+    Audio& audio = Director::get().audio();
+    audio.stopEffect(ServiceSoundId);
+    audio.stopEffect(CycloneSoundId);
     ServiceSoundId = 0;
+    CycloneSoundId = 0;
 }
 
 void PlayArea::startMachine(int machine) {

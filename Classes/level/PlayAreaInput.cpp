@@ -1,8 +1,9 @@
-// The player's taps on the salon floor: selecting a customer, sending it to a station unit,
-// ordering the stylist to a unit, a machine, the billing computer or a tool, and throwing a
-// stored tool away.
+// The player's taps on the salon floor: pause, serve-all, selecting a customer, sending it to a
+// station unit, ordering the stylist to a unit, a machine, the billing computer or a tool, and
+// throwing a stored tool away.
 
 #include "Classes/level/FloorPoints.h"
+#include "Classes/level/PauseScreen.h"
 #include "Classes/level/PlayArea.h"
 #include "Classes/state/DesignData.h"
 #include "Classes/state/EffectHelpers.h"
@@ -36,6 +37,20 @@ bool PlayArea::isIdle(const Node* node) const { return node->actionCount() == 0;
 
 bool PlayArea::onTouchesBegan(const Touch& touch) {
     storeTouchPoint(touch);
+
+    if (isTouched(PauseButton)) {
+        TapEffect(PauseButton, 1, 1);
+        Sound_TapSound();
+        PauseAllActivity();
+        if (PauseScreen* screen = PauseScreen::create()) add(screen, 10000, PauseScreenTag);
+        return false;
+    }
+    if (isTouched(ServeAllButton) && isIdle(ServeAllButton) && ServeAllButton->isVisible() && isIdle(CycloneSprite)) {
+        Sound_TapSound();
+        TapEffect(ServeAllButton, 1, 1);
+        autoCompleteCustomer();
+        return false;
+    }
 
     for (int tag = CustomerTagBase; tag < NextCustomerTag; ++tag) {
         Character* customer = getCustomer(tag);

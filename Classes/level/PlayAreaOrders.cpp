@@ -212,14 +212,16 @@ void PlayArea::startService(int kind, int unit) {
             Doctor->IsReady = 0;
             record->setChairBusy(true);
             Doctor->DR_AnimationJWChair(service->seconds, activity);
-            Doctor->run(act::sequence(act::wait(service->seconds), act::call([this, kind, unit] { settleService(kind, unit); })));
+            Doctor->run(act::sequence(act::wait(service->seconds), act::call([this, kind, unit] { settleService(kind, unit); })))
+                ->setTag(ServiceFinishTag);
             break;
         case Work::Shoes:
             Doctor->showCharacterAngle(Character::AngleBack);
             Doctor->IsReady = 0;
             record->setChairBusy(true);
             Doctor->DR_AnimationBackWork(showcaseTime());
-            Doctor->run(act::sequence(act::wait(showcaseTime()), act::call([this, kind, unit] { settleService(kind, unit); })));
+            Doctor->run(act::sequence(act::wait(showcaseTime()), act::call([this, kind, unit] { settleService(kind, unit); })))
+                ->setTag(ServiceFinishTag);
             break;
         case Work::Popup:
             if (kind <= 6) {
@@ -243,7 +245,7 @@ void PlayArea::startService(int kind, int unit) {
             const int tag = customer->getCharacterTag();
             Doctor->run(act::sequence(act::wait(t), act::call([this, tag, kind] {
                 if (Character* c = getCustomer(tag)) openServicePopup(64, c, kind);
-            })));
+            })))->setTag(ServiceFinishTag);
             break;
         }
         case Work::ChangingRoom:
@@ -332,7 +334,8 @@ void PlayArea::ActivityDoneCallBack(int kind, int unitIndex) {
     if (!customer) return;
     const int activity = record->getCustomerActivity();
     auto finishAfter = [this, kind, unitIndex](float seconds) {
-        Doctor->run(act::sequence(act::wait(seconds), act::call([this, kind, unitIndex] { settleService(kind, unitIndex); })));
+        Doctor->run(act::sequence(act::wait(seconds), act::call([this, kind, unitIndex] { settleService(kind, unitIndex); })))
+            ->setTag(ServiceFinishTag);
     };
     if ((kind == 4 && (activity == 41 || activity == 42)) || (kind == 5 && (activity == 46 || activity == 48)) ||
         (kind == 6 && activity == 52)) {

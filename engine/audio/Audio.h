@@ -8,8 +8,8 @@ namespace engine {
 //
 // Effects: an empty file name is a silent no-op returning 0; any other play returns a fresh
 // id (never 0), even when the file is missing. Stopping 0, an unknown id or an effect that
-// has already ended does nothing. "Pause all" pauses the effects playing at that moment;
-// effects started afterwards play.
+// has already ended does nothing, and so does pausing or resuming one. "Pause all" pauses the
+// effects playing at that moment; effects started afterwards play.
 // Volumes lie in 0..1 (1e-8 is a valid "almost off"), apply to current and future sounds,
 // and read back exactly as set.
 // Music: one track at a time; playing a new one replaces the old and clears its pause.
@@ -21,6 +21,8 @@ public:
                                 float gain = 1.0f) = 0;
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;
+    virtual void pauseEffect(unsigned id) = 0;
+    virtual void resumeEffect(unsigned id) = 0;
     virtual void pauseAllEffects() = 0;
     virtual void resumeAllEffects() = 0;
     virtual void setEffectsVolume(float volume) = 0;

@@ -74,6 +74,26 @@ void RecordingAudio::stopAllEffects() {
     record(AudioEvent::Kind::StopAllEffects);
 }
 
+void RecordingAudio::pauseEffect(unsigned id) {
+    if (!ownerThread(__func__, __LINE__)) return;
+    auto found = effects_.find(id);
+    if (found == effects_.end() || found->second.paused) return;
+    found->second.paused = true;
+    AudioEvent& event = record(AudioEvent::Kind::PauseEffect);
+    event.file = found->second.file;
+    event.id = id;
+}
+
+void RecordingAudio::resumeEffect(unsigned id) {
+    if (!ownerThread(__func__, __LINE__)) return;
+    auto found = effects_.find(id);
+    if (found == effects_.end() || !found->second.paused) return;
+    found->second.paused = false;
+    AudioEvent& event = record(AudioEvent::Kind::ResumeEffect);
+    event.file = found->second.file;
+    event.id = id;
+}
+
 void RecordingAudio::pauseAllEffects() {
     if (!ownerThread(__func__, __LINE__)) return;
     for (auto& [id, effect] : effects_) effect.paused = true;

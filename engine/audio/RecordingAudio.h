@@ -19,6 +19,8 @@ struct AudioEvent {
         PlayEffect,
         StopEffect,
         StopAllEffects,
+        PauseEffect,
+        ResumeEffect,
         PauseAllEffects,
         ResumeAllEffects,
         EffectsVolume,
@@ -32,7 +34,7 @@ struct AudioEvent {
     Kind kind = Kind::PlayEffect;
     Nanos time = 0;       // game time of the call
     std::string file;     // plays, and the music track for music events
-    unsigned id = 0;      // effect plays and stops
+    unsigned id = 0;      // effect plays, stops, pauses and resumes
     bool loop = false;    // plays
     bool missing = false; // plays of a file the search paths do not hold
     float pitch = 1, pan = 0, gain = 1;
@@ -50,6 +52,8 @@ public:
                         float gain = 1.0f) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
+    void pauseEffect(unsigned id) override;
+    void resumeEffect(unsigned id) override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
     void setEffectsVolume(float volume) override;

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "Classes/level/LevelGeneration.h"
 #include "Classes/level/PauseScreen.h"
+#include "Classes/level/PlayArea.h"
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/meta/SettingsPopup.h"
 #include "Classes/state/ExitPopup.h"
@@ -23,7 +25,7 @@ namespace {
 using engine::Director;
 using engine::Point;
 
-// The pause screen over a stand-in floor: a layer whose tree is paused as the floor pauses it.
+// The pause screen as the floor's pause button opens it over a level in play.
 class PauseScreenTest : public meta_test::MetaTest {
 protected:
     void TearDown() override {
@@ -33,20 +35,28 @@ protected:
     }
 
     PauseScreen* open() {
-        scene = engine::Scene::create();
-        floor = engine::Layer::create();
-        scene->add(floor);
-        Director::get().runWithScene(scene);
+        WhichLevel = 1;
+        LevelGeneration().generateLevel();
+        isHintAvailable = false;
+        scene = PlayArea::createScene();
+        if (Director::get().runningScene()) {
+            Director::get().replaceScene(scene);
+        } else {
+            Director::get().runWithScene(scene);
+        }
         h.step();
-        floor->pauseTree();
-        pause = PauseScreen::create();
-        floor->add(pause, 10000, 101011);
+        floor = dynamic_cast<PlayArea*>(scene->children().front());
+        // The floor takes no touches for its first six seconds.
+        h.advance(6.1);
+        EXPECT_TRUE(h.tap(floor->getPauseButton()));
+        pause = dynamic_cast<PauseScreen*>(floor->childByTag(PlayArea::PauseScreenTag));
+        EXPECT_NE(pause, nullptr);
         h.advance(2.5);
         return pause;
     }
 
     engine::Scene* scene = nullptr;
-    engine::Layer* floor = nullptr;
+    PlayArea* floor = nullptr;
     PauseScreen* pause = nullptr;
 };
 

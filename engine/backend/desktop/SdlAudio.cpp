@@ -132,6 +132,16 @@ void SdlAudio::stopAllEffects() {
     for (Channel& channel : channels_) channel.id = 0;
 }
 
+void SdlAudio::pauseEffect(unsigned id) {
+    int channel = channelOf(id);
+    if (channel >= 0) Mix_Pause(channel);
+}
+
+void SdlAudio::resumeEffect(unsigned id) {
+    int channel = channelOf(id);
+    if (channel >= 0) Mix_Resume(channel);
+}
+
 void SdlAudio::pauseAllEffects() {
     if (!silent_) Mix_Pause(-1);
 }

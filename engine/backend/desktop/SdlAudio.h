@@ -31,6 +31,8 @@ public:
                         float gain = 1.0f) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
+    void pauseEffect(unsigned id) override;
+    void resumeEffect(unsigned id) override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
     void setEffectsVolume(float volume) override;

@@ -138,6 +138,29 @@ TEST_F(RecordingAudioTest, PauseAllPausesOnlyTheEffectsPlayingNow) {
                                           Kind::ResumeAllEffects}));
 }
 
+TEST_F(RecordingAudioTest, PausingOneEffectLeavesTheOthersAndIgnoresEndedIds) {
+    unsigned held = audio->playEffect("tornado.mp3", true);
+    unsigned other = audio->playEffect("sewing machine.mp3", true);
+    unsigned ended = audio->playEffect("button_1.mp3");
+    audio->stopEffect(ended);
+    audio->pauseEffect(held);
+    audio->pauseEffect(held);
+    for (unsigned id : {0u, ended, other + 100}) {
+        audio->pauseEffect(id);
+        audio->resumeEffect(id);
+    }
+    EXPECT_TRUE(audio->isEffectPaused(held));
+    EXPECT_FALSE(audio->isEffectPaused(other));
+    audio->resumeEffect(held);
+    audio->resumeEffect(held);
+    EXPECT_FALSE(audio->isEffectPaused(held));
+    EXPECT_TRUE(audio->isEffectPlaying(held));
+    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::PlayEffect, Kind::PlayEffect, Kind::PlayEffect, Kind::StopEffect,
+                                          Kind::PauseEffect, Kind::ResumeEffect}));
+    EXPECT_EQ(audio->events()[4].id, held);
+    EXPECT_EQ(audio->events()[4].file, "tornado.mp3");
+}
+
 TEST_F(RecordingAudioTest, VolumesReadBackExactly) {
     struct Case {
         float set;

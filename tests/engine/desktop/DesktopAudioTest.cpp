@@ -99,6 +99,20 @@ TEST_F(Mixer, PauseAllHoldsOnlyWhatIsPlayingNow) {
     EXPECT_EQ(Mix_Paused(audio_->channelOf(before)), 0);
 }
 
+TEST_F(Mixer, PausingOneEffectHoldsOnlyItsChannel) {
+    open("dummy");
+    unsigned held = audio_->playEffect("tornado.mp3", true);
+    unsigned other = audio_->playEffect("sewing machine.mp3", true);
+    audio_->pauseEffect(held);
+    audio_->pauseEffect(0);
+    audio_->pauseEffect(123456);
+    ASSERT_GE(audio_->channelOf(held), 0) << "a paused effect keeps its channel";
+    EXPECT_EQ(Mix_Paused(audio_->channelOf(held)), 1);
+    EXPECT_EQ(Mix_Paused(audio_->channelOf(other)), 0);
+    audio_->resumeEffect(held);
+    EXPECT_EQ(Mix_Paused(audio_->channelOf(held)), 0);
+}
+
 TEST_F(Mixer, VolumesReadBackExactlyAndReachTheMixer) {
     open("dummy");
     unsigned loop = audio_->playEffect("tornado.mp3", true);

@@ -213,6 +213,15 @@ engine::Scene* FloorDemo() {
     return PlayArea::createScene();
 }
 
+// The floor of FloorDemo with the serve-all power-up armed, as the power-up screen arms it.
+engine::Scene* ServeAllDemo() {
+    LoadFirstTimeData();
+    SetPowerUP(4, true);
+    if (WhichLevel < 1) WhichLevel = 1;
+    LevelGeneration().generateLevel();
+    return PlayArea::createScene();
+}
+
 // The floor of FloorDemo paused under the pause screen, as its pause button leaves it.
 engine::Scene* PauseDemo() {
     engine::Scene* scene = FloorDemo();
@@ -446,6 +455,7 @@ constexpr Demo Demos[] = {
     {"loading", "the loading screen, which fades to the level map of a new game", LoadingScene::createScene},
     {"floor", "the salon floor of the level given with --level N, opening for play", FloorDemo},
     {"autoplay", "the scripted player playing the level given with --level N (5 by default) to its result", AutoplayDemo},
+    {"serve-all", "the salon floor of the level given with --level N with the serve-all power-up armed", ServeAllDemo},
     {"pause", "the pause screen over the salon floor of the level given with --level N", PauseDemo},
     {"power-up", "the power-up screen of level 9 over the level map", PowerUpDemo},
     {"daily-challenge", "the daily challenge over the level map, one card claimable", DailyChallengeDemo},

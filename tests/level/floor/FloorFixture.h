@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Classes/level/LevelGeneration.h"
 #include "Classes/level/PlayArea.h"
 #include "Classes/state/DesignData.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/ProgressStore.h"
 #include "engine/director/Director.h"
+#include "engine/resource/SkeletonData.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SkeletonNode.h"
+#include "engine/scene/Sprite.h"
 #include "tests/support/Harness.h"
 
 namespace floor_test {
@@ -86,6 +91,69 @@ protected:
     }
 
     PlayArea* floor = nullptr;
+};
+
+// A level played by taps: the given customers come in one by one, every station and tool is
+// there at level 1, the storage has five slots and each service pays 20 coins.
+class FloorPlay : public FloorTest {
+protected:
+    void play(const std::vector<std::vector<int>>& customers) {
+        fixedLevel();
+        LevelTotalSeconds = levelSeconds;
+        LevelTotalPatientCount = static_cast<int>(customers.size());
+        for (std::size_t i = 0; i < customers.size(); ++i) PatientActivity[i] = customers[i];
+        setEveryStation(1);
+        for (int id = FirstActivityId; id <= LastActivityId; ++id) {
+            DC_setToolLevel(id, 1);
+            DC_setActivityCoin(id, 20);
+        }
+        for (int s = 0; s < PlayArea::SlotCount; ++s) DC_setStorageState(s, true);
+        openForPlay();
+    }
+
+    // Customer i (0 the first to come in), once it sits on a waiting chair.
+    Character* seated(int i) {
+        const int tag = PlayArea::CustomerTagBase + i;
+        EXPECT_TRUE(h.runUntil(
+            [&] {
+                Character* c = floor->getCustomer(tag);
+                return c && c->getCharacterAT() == 2 && !c->isWalking() && c->IsReady == 1;
+            },
+            60 * 60));
+        return floor->getCustomer(tag);
+    }
+
+    bool arrivedAt(Character* customer, int kind) {
+        return h.runUntil([&] { return customer->getCharacterAT() == kind && !customer->isWalking(); }, 60 * 20);
+    }
+
+    void tapCustomer(Character* customer) {
+        const engine::Node* view = customer->getSittingView()->isVisible() ? customer->getSittingView()
+                                                                           : customer->getFrontView();
+        ASSERT_TRUE(h.tap(view));
+    }
+    void tapUnit(int kind, int unit) { ASSERT_TRUE(h.tap(floor->getStation(kind, unit).tapArea())); }
+    // A tool tap, then long enough for its pulse to end.
+    void tapTool(int tool) {
+        ASSERT_TRUE(h.tap(floor->getToolSprite(tool)));
+        h.advance(0.25);
+    }
+    // Waits until the tool has flown into the storage.
+    void fetch(int tool) {
+        tapTool(tool);
+        ASSERT_TRUE(h.runUntil([&] { return floor->isHaveTool(700 + tool); }, 60 * 20));
+    }
+    // Sends a seated customer to a unit and waits until it sits there.
+    void sendTo(Character* customer, int kind, int unit) {
+        tapCustomer(customer);
+        tapUnit(kind, unit);
+        ASSERT_TRUE(arrivedAt(customer, kind));
+    }
+
+    int levelSeconds = 180;
+
+    static bool glows(const Character* c) { return c->getSittingView()->findSlot("Glow")->color.a > 0; }
+    const CHAIRDETAILS* record(int kind, int unit) const { return floor->getStation(kind, unit).record(); }
 };
 
 }  // namespace floor_test

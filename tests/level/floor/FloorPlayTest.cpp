@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,69 +25,7 @@
 namespace {
 
 using engine::Point;
-
-// A level played by taps: the given customers come in one by one, every station and tool is
-// there at level 1, the storage has five slots and each service pays 20 coins.
-class FloorPlay : public floor_test::FloorTest {
-protected:
-    void play(const std::vector<std::vector<int>>& customers) {
-        fixedLevel();
-        LevelTotalSeconds = levelSeconds;
-        LevelTotalPatientCount = static_cast<int>(customers.size());
-        for (std::size_t i = 0; i < customers.size(); ++i) PatientActivity[i] = customers[i];
-        setEveryStation(1);
-        for (int id = FirstActivityId; id <= LastActivityId; ++id) {
-            DC_setToolLevel(id, 1);
-            DC_setActivityCoin(id, 20);
-        }
-        for (int s = 0; s < PlayArea::SlotCount; ++s) DC_setStorageState(s, true);
-        openForPlay();
-    }
-
-    // Customer i (0 the first to come in), once it sits on a waiting chair.
-    Character* seated(int i) {
-        const int tag = PlayArea::CustomerTagBase + i;
-        EXPECT_TRUE(h.runUntil(
-            [&] {
-                Character* c = floor->getCustomer(tag);
-                return c && c->getCharacterAT() == 2 && !c->isWalking() && c->IsReady == 1;
-            },
-            60 * 60));
-        return floor->getCustomer(tag);
-    }
-
-    bool arrivedAt(Character* customer, int kind) {
-        return h.runUntil([&] { return customer->getCharacterAT() == kind && !customer->isWalking(); }, 60 * 20);
-    }
-
-    void tapCustomer(Character* customer) {
-        const engine::Node* view = customer->getSittingView()->isVisible() ? customer->getSittingView()
-                                                                           : customer->getFrontView();
-        ASSERT_TRUE(h.tap(view));
-    }
-    void tapUnit(int kind, int unit) { ASSERT_TRUE(h.tap(floor->getStation(kind, unit).tapArea())); }
-    // A tool tap, then long enough for its pulse to end.
-    void tapTool(int tool) {
-        ASSERT_TRUE(h.tap(floor->getToolSprite(tool)));
-        h.advance(0.25);
-    }
-    // Waits until the tool has flown into the storage.
-    void fetch(int tool) {
-        tapTool(tool);
-        ASSERT_TRUE(h.runUntil([&] { return floor->isHaveTool(700 + tool); }, 60 * 20));
-    }
-    // Sends a seated customer to a unit and waits until it sits there.
-    void sendTo(Character* customer, int kind, int unit) {
-        tapCustomer(customer);
-        tapUnit(kind, unit);
-        ASSERT_TRUE(arrivedAt(customer, kind));
-    }
-
-    int levelSeconds = 180;
-
-    static bool glows(const Character* c) { return c->getSittingView()->findSlot("Glow")->color.a > 0; }
-    const CHAIRDETAILS* record(int kind, int unit) const { return floor->getStation(kind, unit).record(); }
-};
+using floor_test::FloorPlay;
 
 TEST_F(FloorPlay, AnOrderTappedBeforeTheCustomerSitsIsRefusedThenAccepted) {
     play({{4, 43}});
@@ -348,6 +287,52 @@ TEST_F(FloorPlay, ASewingMachineMakesItsItemAndItsSoundEndsWithTheFloor) {
     engine::Director::get().replaceScene(engine::Scene::create());
     h.step();
     EXPECT_FALSE(h.audio().isEffectPlaying(second));
+}
+
+// A machine holding its finished item takes no order until the item is fetched, and the item
+// waits on the machine while the storage has no room for it.
+TEST_F(FloorPlay, AMachineHoldingItsItemRefusesOrdersUntilItIsFetched) {
+    play({{4, 43}});
+    fetch(15);
+    const engine::Sprite* machine = floor->getStation(11, 0).StationSprite;
+    engine::Sprite* item = floor->getMachineItem(0);
+    ASSERT_TRUE(h.tap(machine));
+    ASSERT_TRUE(h.runUntil([&] { return item->isVisible(); }, 60 * 20));
+    EXPECT_EQ(item->tag(), 1);
+
+    // A point of the machine that the item does not cover.
+    const engine::Rect box = machine->box();
+    std::optional<Point> bare;
+    for (Point p : {Point{box.minX() + 3, box.minY() + 3}, Point{box.maxX() - 3, box.minY() + 3},
+                    Point{box.minX() + 3, box.maxY() - 3}, Point{box.maxX() - 3, box.maxY() - 3}}) {
+        if (!bare && !item->box().containsPoint(p)) bare = floor->toWorld(p);
+    }
+    ASSERT_TRUE(bare.has_value());
+    fetch(16);
+    h.tapAt(*bare);
+    h.advance(1);
+    EXPECT_EQ(floor->getStation(11, 0).PlaceTaken, 0);
+    EXPECT_FALSE(floor->getStation(11, 0).StationTick->isVisible());
+    EXPECT_TRUE(floor->getDoctorQueue().empty());
+    EXPECT_TRUE(floor->isHaveTool(716));
+
+    for (int tool : {0, 1, 2, 3}) fetch(tool);
+    ASSERT_TRUE(floor->isStorageFull());
+    ASSERT_TRUE(h.tap(item));
+    h.step();
+    EXPECT_FALSE(h.drawnPictures("Wrongcross.png").empty());
+    EXPECT_TRUE(item->isVisible());
+    h.advance(1);
+    ASSERT_TRUE(h.tap(floor->getSlotCover(1)));
+    ASSERT_FALSE(floor->isStorageFull());
+    ASSERT_TRUE(h.tap(item));
+    EXPECT_FALSE(item->isVisible());
+    ASSERT_TRUE(h.runUntil([&] { return floor->isHaveTool(722); }, 60 * 20));
+
+    ASSERT_TRUE(h.tap(machine));
+    EXPECT_EQ(floor->getStation(11, 0).PlaceTaken, 1);
+    ASSERT_TRUE(h.runUntil([&] { return h.audio().playsOf("sewing machine.mp3").size() == 2; }, 60 * 20));
+    EXPECT_FALSE(floor->isHaveTool(716));
 }
 
 // A service whose game the floor opens, the tool it needs (-1 none) and how the game is won.

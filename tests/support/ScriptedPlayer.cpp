@@ -1,6 +1,7 @@
 #include "tests/support/ScriptedPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "Classes/level/CHAIRDETAILS.h"
@@ -21,8 +22,11 @@ namespace {
 constexpr std::uint8_t Free = 255;
 constexpr double EffectSeconds = 0.5;
 constexpr engine::Size Screen{1136, 640};
-// Tools past these come out of the sewing machines, which this player does not run.
-constexpr int TableTools = 22;
+// The sewing machines make item k (1 to 3) from the cloth of tool 14 + k on the rails; the item
+// then serves as tool 21 + k. A machine sews the first cloth of the three found in the storage.
+constexpr int Items = 3;
+int clothOf(int item) { return 714 + item; }
+int toolOfItem(int item) { return 721 + item; }
 
 int unitsOf(int kind) { return kind >= 8 ? 1 : 2; }
 
@@ -121,7 +125,7 @@ void ScriptedPlayer::think() {
         then();
         return;
     }
-    if (!bill() && !serve() && !fetchTools()) route();
+    if (!bill() && !serve() && !sew() && !fetchTools()) route();
 }
 
 bool ScriptedPlayer::tapNode(const engine::Node* node, const std::string& action, const std::string& target,
@@ -207,8 +211,7 @@ int ScriptedPlayer::toolsHeldOrComing(int toolId) const {
     return n;
 }
 
-bool ScriptedPlayer::fetchTools() {
-    if (floor_->isStorageFull()) return false;
+std::vector<int> ScriptedPlayer::wantedTools() const {
     std::vector<int> wanted;
     for (int kind = 3; kind <= 10; ++kind) {
         for (int unit = 0; unit < unitsOf(kind); ++unit) {
@@ -217,10 +220,76 @@ bool ScriptedPlayer::fetchTools() {
             if (!record || s.PlaceTaken == 0 || record->isChairBusy()) continue;
             if (!waitsForService(kind, unit)) continue;
             const int tool = PlayArea::getActivityTool(record->getCustomerActivity());
-            if (tool >= 700 && tool < 700 + TableTools) wanted.push_back(tool);
+            if (tool >= 700) wanted.push_back(tool);
         }
     }
+    return wanted;
+}
+
+std::array<int, 4> ScriptedPlayer::itemsToSew(const std::vector<int>& wanted) const {
+    std::array<int, 4> missing{};
+    for (int item = 1; item <= Items; ++item) {
+        missing[item] = static_cast<int>(std::count(wanted.begin(), wanted.end(), toolOfItem(item))) -
+                        toolsHeldOrComing(toolOfItem(item));
+    }
+    for (int m = 0; m < PlayArea::MachineCount; ++m) {
+        const engine::Sprite* finished = floor_->getMachineItem(m);
+        if (finished->isVisible() && finished->tag() >= 1 && finished->tag() <= Items) --missing[finished->tag()];
+        if (floor_->getStation(11, m).PlaceTaken == 1 && sewing_[m] != 0) --missing[sewing_[m]];
+    }
+    return missing;
+}
+
+bool ScriptedPlayer::sew() {
+    for (int m = 0; m < PlayArea::MachineCount; ++m) {
+        if (floor_->getStation(11, m).PlaceTaken == 0) sewing_[m] = 0;
+    }
+    std::array<int, 4> missing = itemsToSew(wantedTools());
+    // A finished item someone waits for goes into the storage first.
+    for (int m = 0; m < PlayArea::MachineCount; ++m) {
+        const engine::Sprite* finished = floor_->getMachineItem(m);
+        if (!finished->isVisible() || finished->actionCount() != 0 || floor_->isStorageFull()) continue;
+        const int item = finished->tag();
+        if (item < 1 || item > Items || missing[item] + 1 <= 0) continue;
+        if (tapNode(finished, "fetch", engine::format("item %d of machine %d", item, m),
+                    [finished] { return !finished->isVisible(); })) {
+            return true;
+        }
+    }
+    for (int item = 1; item <= Items; ++item) {
+        if (missing[item] <= 0 || !floor_->isHaveTool(clothOf(item))) continue;
+        // An earlier cloth in the storage would be sewn instead.
+        bool earlier = false;
+        for (int k = 1; k < item; ++k) earlier = earlier || floor_->isHaveTool(clothOf(k));
+        if (earlier) continue;
+        for (int m = 0; m < PlayArea::MachineCount; ++m) {
+            const PlayArea::Station& s = floor_->getStation(11, m);
+            const bool locked = s.Lock[0] && s.Lock[0]->isVisible();
+            if (s.PlaceTaken != 0 || locked || !s.StationSprite->isVisible() || s.StationSprite->opacity() != Free ||
+                s.StationSprite->actionCount() != 0 || s.StationTick->isVisible() || floor_->getMachineItem(m)->isVisible()) {
+                continue;
+            }
+            const engine::Sprite* tick = s.StationTick;
+            if (tapNode(s.tapArea(), "sew", engine::format("item %d on machine %d", item, m),
+                        [tick] { return tick->isVisible(); })) {
+                sewing_[static_cast<std::size_t>(m)] = item;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool ScriptedPlayer::fetchTools() {
+    if (floor_->isStorageFull()) return false;
+    std::vector<int> wanted = wantedTools();
+    // Items still to be sewn want their cloth.
+    const std::array<int, 4> missing = itemsToSew(wanted);
+    for (int item = 1; item <= Items; ++item) {
+        for (int n = 0; n < missing[item]; ++n) wanted.push_back(clothOf(item));
+    }
     for (int tool : wanted) {
+        if (tool >= toolOfItem(1)) continue;
         if (toolsHeldOrComing(tool) >= static_cast<int>(std::count(wanted.begin(), wanted.end(), tool))) continue;
         const engine::Sprite* sprite = floor_->getToolSprite(tool - 700);
         if (!sprite->isVisible()) continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,8 +19,9 @@ namespace test {
 // A player for whole levels on the salon floor. It looks at the floor only through its public
 // queries and acts only by single taps at on-screen points inside its targets' boxes, one tap a
 // look, and checks that each tap had its effect. Its policy, in order: bill the customers waiting
-// at the counter, serve seated customers whose tool is stored, fetch the tools they lack, route
-// the customer who has waited longest to a free unit. It waits while the floor takes no touches,
+// at the counter, serve seated customers whose tool is stored, run the sewing machines for the
+// items the changing room needs, fetch the tools they lack, route the customer who has waited
+// longest to a free unit. It waits while the floor takes no touches,
 // a scene transition runs or a service popup is open (a solver may play the popup instead).
 //
 // The hands are given: the tests tap through the harness, the autoplay demo through the
@@ -67,7 +69,15 @@ private:
     bool canAct() const;
     bool bill();
     bool serve();
+    // The sewing machines: a finished item a customer waits for goes into the storage, and a
+    // machine is ordered when the cloth of an item someone needs is stored.
+    bool sew();
     bool fetchTools();
+    // The tools (ids 700 + index) of the services the seated customers wait for.
+    std::vector<int> wantedTools() const;
+    // How many more of each item (1 to 3) the customers need than the storage and the machines
+    // hold or are making.
+    std::array<int, 4> itemsToSew(const std::vector<int>& wanted) const;
     bool route();
     // The selected customer's second tap: onto a free unit of the kind it goes to next.
     void send(int tag, int kind);
@@ -86,6 +96,8 @@ private:
     const ServicePopup* solved_ = nullptr;
     std::vector<Pending> pending_;
     std::function<void()> next_;
+    // The item each sewing machine was ordered for, 0 when it is not.
+    std::array<int, 2> sewing_{};
     std::vector<Step> steps_;
     bool failed_ = false;
     int taps_ = 0;

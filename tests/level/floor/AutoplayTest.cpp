@@ -68,16 +68,27 @@ protected:
     std::vector<Played> played;
 };
 
-class AutoplayClears : public Autoplay, public ::testing::WithParamInterface<int> {};
+struct ClearedLevel {
+    int level;
+    // Every customer is served: the small levels leave no excuse, and level 10's customers need
+    // the sewing machines' items.
+    bool everyone;
+};
+
+class AutoplayClears : public Autoplay, public ::testing::WithParamInterface<ClearedLevel> {};
 
 // From the floor's opening to the success popup with at least one star; each service game is
 // won by the player's own moves before its time bar runs out, none waited out.
 TEST_P(AutoplayClears, TheLevelWithAStarSolvingEveryServiceGame) {
-    playLevel(GetParam());
+    const ClearedLevel c = GetParam();
+    playLevel(c.level);
     if (HasFatalFailure()) return;
     EXPECT_NE(dynamic_cast<const SuccessPopup*>(floor->childByTag(PlayArea::ResultPopupTag)), nullptr) << trace;
     EXPECT_GE(getCurLevel_GetStar(), 1) << trace;
     EXPECT_GT(served, 0);
+    if (c.everyone) {
+        EXPECT_EQ(served, LevelTotalPatientCount) << trace;
+    }
     ASSERT_FALSE(played.empty()) << "no service game opened";
     int choosing = 0;
     for (const Played& p : played) {
@@ -89,8 +100,11 @@ TEST_P(AutoplayClears, TheLevelWithAStarSolvingEveryServiceGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Played, AutoplayClears,
-                         ::testing::Values(5, 7, 60),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         ::testing::Values(ClearedLevel{5, true}, ClearedLevel{7, true}, ClearedLevel{10, true},
+                                           ClearedLevel{60, false}),
+                         [](const ::testing::TestParamInfo<ClearedLevel>& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
 
 // The benchmark and the autoplay demo wait the games out: the longer popups shift every service,
 // and a tool fetched in the frame a service uses up another of its kind must still count as

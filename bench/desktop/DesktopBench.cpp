@@ -1,5 +1,9 @@
-// One frame of the desktop window: 500 placeholder pictures and 50 labels at 1136 x 640.
-// Run under a display, e.g. `xvfb-run -a -s "-screen 0 1136x640x24" build/default/bench/desktop/desktop_bench`.
+// One frame of the desktop window: 500 pictures of the pack at half their size and 50 labels
+// at 1136 x 640, timed with the renderer's ways of drawing fast turned off and on in one run.
+// Run under a display, e.g.
+//   xvfb-run -a -s "-screen 0 1136x640x24 -noreset" build/default/bench/desktop/desktop_bench
+// (-noreset: each benchmark opens a window of its own, and a server that resets when the last
+// one closes turns the next away).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -19,7 +23,7 @@ namespace {
 
 using engine::Director;
 
-// Picture names of the pack, none of which has a PNG: every sprite is a placeholder.
+// Picture names of the pack.
 std::vector<std::string> pictureNames(std::size_t count) {
     std::vector<std::string> names;
     std::ifstream in(PLOVENHART_ASSETS "/images.tsv");
@@ -36,7 +40,8 @@ struct Window {
     std::vector<engine::Label*> labels;
 };
 
-Window openScene() {
+// Argument bits: 1 labels share the pictures' pages, 2 pictures are made at the size shown.
+Window openScene(int tuned) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Window window;
     Director& director = Director::get();
@@ -46,6 +51,7 @@ Window openScene() {
     window.backend = engine::DesktopBackend::open(whyNot);
     if (!window.backend) return window;
     window.backend->install();
+    window.backend->renderer()->setTuning({(tuned & 1) != 0, (tuned & 2) != 0});
     director.createView("Plovenhart");
 
     engine::Scene* scene = engine::Scene::create();
@@ -63,8 +69,8 @@ Window openScene() {
         window.labels.push_back(label);
     }
     director.runWithScene(scene);
-    // The first frames fill the texture caches.
-    for (int i = 0; i < 3; ++i) director.stepFrame();
+    // The first frames fill the caches, and pictures shown at one size for a while settle.
+    for (int i = 0; i < 30; ++i) director.stepFrame();
     return window;
 }
 
@@ -75,7 +81,7 @@ void closeScene(Window& window) {
 }
 
 void BM_DesktopFrame(benchmark::State& state) {
-    Window window = openScene();
+    Window window = openScene(static_cast<int>(state.range(0)));
     if (!window.backend) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
@@ -86,23 +92,40 @@ void BM_DesktopFrame(benchmark::State& state) {
         static_cast<double>(window.backend->renderer()->drawCalls() - callsBefore), benchmark::Counter::kAvgIterations);
     closeScene(window);
 }
-BENCHMARK(BM_DesktopFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Fixed iterations: every repetition runs as long, so their figures aggregate.
+BENCHMARK(BM_DesktopFrame)
+    ->ArgName("tuned")
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The same frame with every label's text changed since the last one (a count-up on each).
 void BM_DesktopFrameLabelsChanging(benchmark::State& state) {
-    Window window = openScene();
+    Window window = openScene(static_cast<int>(state.range(0)));
     if (!window.backend) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
+    const std::size_t callsBefore = window.backend->renderer()->drawCalls();
     int count = 0;
     for (auto _ : state) {
         ++count;
         for (engine::Label* label : window.labels) label->setText(std::to_string(count));
         Director::get().stepFrame();
     }
+    state.counters["draw_calls"] = benchmark::Counter(
+        static_cast<double>(window.backend->renderer()->drawCalls() - callsBefore), benchmark::Counter::kAvgIterations);
     closeScene(window);
 }
-BENCHMARK(BM_DesktopFrameLabelsChanging)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DesktopFrameLabelsChanging)
+    ->ArgName("tuned")
+    ->Arg(0)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

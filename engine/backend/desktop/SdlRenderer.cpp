@@ -17,8 +17,10 @@ namespace {
 
 constexpr float kDesignW = 1136;
 constexpr float kDesignH = 640;
-// Textures not drawn for this many frames are dropped.
+// Textures not drawn for this many frames are dropped; a label's sooner, since counters and
+// clocks leave one behind at every change.
 constexpr std::uint64_t kKeepFrames = 300;
+constexpr std::uint64_t kKeepLabelFrames = 60;
 // A placeholder drawn smaller than this along either side keeps the size it was made at.
 constexpr float kSmallestMade = 8;
 
@@ -227,7 +229,7 @@ void SdlRenderer::endFrame() {
         }
     }
     SDL_RenderPresent(sdl_);
-    if (frame_ % 60 == 0) evict();
+    if (frame_ % 30 == 0) evict();
 }
 
 std::optional<Image> SdlRenderer::takeCapture() {
@@ -237,21 +239,23 @@ std::optional<Image> SdlRenderer::takeCapture() {
 }
 
 void SdlRenderer::evict() {
-    for (auto* cache : {&pictures_, &labels_}) {
-        std::erase_if(*cache, [this](auto& entry) {
-            if (frame_ - entry.second.lastFrame <= kKeepFrames) return false;
+    auto drop = [this](std::unordered_map<std::string, Cached>& cache, std::uint64_t keep) {
+        std::erase_if(cache, [this, keep](auto& entry) {
+            if (frame_ - entry.second.lastFrame <= keep) return false;
             release(entry.second);
             return true;
         });
-    }
+    };
+    drop(pictures_, kKeepFrames);
+    drop(labels_, kKeepLabelFrames);
 }
 
-bool SdlRenderer::upload(Cached& cached, SDL_Surface* surface) {
+bool SdlRenderer::upload(Cached& cached, SDL_Surface* surface, bool inPages) {
     // Pages may be drawn from by quads still waiting in the batch.
     batch_.flush();
     cached.width = surface->w;
     cached.height = surface->h;
-    cached.slot = atlas_.add(surface);
+    if (inPages) cached.slot = atlas_.add(surface);
     if (cached.slot) {
         cached.texture = cached.slot->texture;
         cached.uv = cached.slot->uv;
@@ -282,12 +286,47 @@ bool SdlRenderer::makePlaceholderArt(Cached& cached, const std::string& name, Si
     return surface && upload(cached, surface);
 }
 
+bool SdlRenderer::makePictureArt(Cached& cached, const std::string& file, int width, int height) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return false;
+    cached.file = file;
+    cached.fileWidth = loaded->w;
+    cached.fileHeight = loaded->h;
+    if (width <= 0 || height <= 0) {
+        width = loaded->w;
+        height = loaded->h;
+    }
+    SDL_Surface* art = loaded->w == width && loaded->h == height
+                           ? loaded
+                           : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    if (art != loaded) SDL_FreeSurface(loaded);
+    auto scaled = [](SDL_Surface* from, int w, int h) {
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) != 0) {
+            SDL_FreeSurface(to);
+            to = nullptr;
+        }
+        SDL_FreeSurface(from);
+        return to;
+    };
+    // Halved while twice as large or more, so that every texel counts, then stretched the rest
+    // of the way.
+    while (art && art->w >= 2 * width && art->h >= 2 * height) art = scaled(art, art->w / 2, art->h / 2);
+    if (art && (art->w != width || art->h != height)) art = scaled(art, width, height);
+    return art && upload(cached, art);
+}
+
 void SdlRenderer::settle(Cached& cached, const std::string& name, Size pixels) {
-    // A placeholder drawn at another size than it was made at, and at that size alone, for a
-    // while (a picture that has grown or shrunk and stays so) is made again at that size.
+    // Art drawn at another size than it was made at, and at that size alone, for a while (a
+    // picture that has grown or shrunk and stays so) is made again at that size: a placeholder
+    // at any size, a picture from a file no larger than the file.
     constexpr int kSettleFrames = 20;
-    const int width = placeholderSide(pixels.width);
-    const int height = placeholderSide(pixels.height);
+    int width = placeholderSide(pixels.width);
+    int height = placeholderSide(pixels.height);
+    if (!cached.placeholder) {
+        width = std::min(width, cached.fileWidth);
+        height = std::min(height, cached.fileHeight);
+    }
     if ((width == cached.width && height == cached.height) || pixels.width < kSmallestMade ||
         pixels.height < kSmallestMade) {
         cached.keptFrame = frame_;
@@ -305,9 +344,13 @@ void SdlRenderer::settle(Cached& cached, const std::string& name, Size pixels) {
         ++cached.pendingFrames;
     }
     if (cached.pendingFrames < kSettleFrames) return;
-    Cached remade;
-    if (!makePlaceholderArt(remade, name, pixels, pixels)) return;
+    // The old art goes first, so that the new may take its place in the pages. Should the
+    // picture's file no longer load, its placeholder stands in.
     release(cached);
+    Cached remade;
+    const bool made = (!cached.placeholder && makePictureArt(remade, cached.file, width, height)) ||
+                      makePlaceholderArt(remade, name, pixels, pixels);
+    if (!made) remade = Cached{};
     remade.lastFrame = frame_;
     remade.keptFrame = frame_;
     cached = remade;
@@ -316,17 +359,18 @@ void SdlRenderer::settle(Cached& cached, const std::string& name, Size pixels) {
 SdlRenderer::Cached* SdlRenderer::picture(const std::string& name, Size pixels) {
     auto found = pictures_.find(name);
     if (found != pictures_.end()) {
-        found->second.lastFrame = frame_;
-        if (found->second.placeholder) settle(found->second, name, pixels);
-        return &found->second;
+        Cached& cached = found->second;
+        cached.lastFrame = frame_;
+        if (cached.placeholder || (tuning_.picturesAtDrawnSize && !cached.file.empty())) settle(cached, name, pixels);
+        if (cached.texture) return &cached;
+        pictures_.erase(found);
+        return nullptr;
     }
     PictureInfo info = lookup_(name);
     Cached cached;
-    if (!info.path.empty()) {
-        SDL_Surface* surface = IMG_Load(info.path.c_str());
-        if (!surface || !upload(cached, surface)) {
-            log("picture: cannot load \"%s\"; drawing a placeholder", info.path.c_str());
-        }
+    if (!info.path.empty() && !makePictureArt(cached, info.path, 0, 0)) {
+        log("picture: cannot load \"%s\"; drawing a placeholder", info.path.c_str());
+        cached = Cached{};
     }
     if (!cached.texture && !makePlaceholderArt(cached, name, pixels, info.size)) return nullptr;
     cached.lastFrame = frame_;
@@ -387,12 +431,7 @@ void SdlRenderer::drawLabel(const DrawCommand& command) {
         SDL_Surface* surface = text_.render(command.text, style);
         if (!surface) return;
         Cached cached;
-        cached.texture = SDL_CreateTextureFromSurface(sdl_, surface);
-        cached.width = surface->w;
-        cached.height = surface->h;
-        SDL_FreeSurface(surface);
-        if (!cached.texture) return;
-        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        if (!upload(cached, surface, tuning_.textInPages)) return;
         ++labelRenders_;
         found = labels_.emplace(key, cached).first;
     }

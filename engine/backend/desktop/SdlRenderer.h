@@ -42,10 +42,11 @@ struct Image {
 // Draws the frame's commands with an SDL renderer. Design points (origin bottom-left) are
 // stretched to the output on both axes. Pictures come from their PNG when the pack has one,
 // otherwise from a placeholder made at the size it is drawn: a rounded box in a colour of its
-// own with the name written inside. Pictures and placeholders share atlas pages, and quads in
-// a row from one texture go to SDL in one call; a picture drawn texel for pixel is not
-// filtered. Textures of pictures, placeholders and labels are cached and dropped when they
-// have not been drawn for a while. A clip's children are drawn into a target
+// own with the name written inside. A picture shown smaller than its file for a while is made
+// again at that size. Pictures, placeholders and the labels' text share atlas pages, and quads
+// in a row from one texture go to SDL in one call; art drawn texel for pixel is not filtered.
+// Textures of pictures, placeholders and labels are cached and dropped when they have not been
+// drawn for a while. A clip's children are drawn into a target
 // of their own and masked there by the stencil's shape (its picture's alpha against the
 // threshold, or its quad); a renderer that cannot blend masks clips by the stencil's box.
 class SdlRenderer final : public Renderer {
@@ -66,6 +67,13 @@ public:
     // Text size in design points for labels without a box, from the font's own metrics.
     Size measureText(const std::string& text, const std::string& font, float size, bool bold);
 
+    // What the frame does to draw fast, each on unless turned off (the benchmark times both).
+    struct Tuning {
+        bool textInPages = true;           // labels share the pictures' pages
+        bool picturesAtDrawnSize = true;   // a picture shown smaller for a while is made at that size
+    };
+    void setTuning(Tuning tuning) { tuning_ = tuning; }
+
     std::size_t cachedTextures() const { return pictures_.size() + labels_.size(); }
     std::size_t labelRenders() const { return labelRenders_; }
     // Drawing calls handed to SDL so far.
@@ -80,8 +88,12 @@ private:
         std::optional<TextureAtlas::Slot> slot;
         std::uint64_t lastFrame = 0;
         bool placeholder = false;
-        // A placeholder drawn at another size: that size, since when, and the last frame it
-        // was drawn at the size it was made at.
+        // A picture from a file: the file and its size in texels.
+        std::string file;
+        int fileWidth = 0;
+        int fileHeight = 0;
+        // Art drawn at another size: that size, since when, and the last frame it was drawn
+        // at the size it was made at.
         int pendingWidth = 0;
         int pendingHeight = 0;
         int pendingFrames = 0;
@@ -114,10 +126,13 @@ private:
 
     // `pixels`: the size the picture is drawn at.
     Cached* picture(const std::string& name, Size pixels);
-    // Takes the surface into an atlas page, or a texture of its own when it does not fit.
-    bool upload(Cached& cached, SDL_Surface* surface);
+    // Takes the surface into an atlas page, or a texture of its own when it does not fit or
+    // is not to go in one.
+    bool upload(Cached& cached, SDL_Surface* surface, bool inPages = true);
     void release(const Cached& cached);
     bool makePlaceholderArt(Cached& cached, const std::string& name, Size pixels, Size fallback);
+    // The picture in the file at `width` x `height` texels (0: the file's own size).
+    bool makePictureArt(Cached& cached, const std::string& file, int width, int height);
     void settle(Cached& cached, const std::string& name, Size pixels);
 
     void drawPicture(const DrawCommand& command);
@@ -160,6 +175,7 @@ private:
     SDL_Texture* incoming_ = nullptr;   // the arriving scene during a transition
     SDL_Texture* dot_ = nullptr;        // one soft round particle, tinted per particle
 
+    Tuning tuning_;
     int outW_ = 0, outH_ = 0;
     std::uint64_t frame_ = 0;
     std::size_t labelRenders_ = 0;

@@ -38,53 +38,83 @@ std::optional<TextureAtlas::Slot> TextureAtlas::add(SDL_Surface* surface) {
     if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
     if (rgba != surface) SDL_FreeSurface(rgba);
 
-    for (std::size_t index = 0;; ++index) {
-        if (index == pages_.size()) {
-            if (pages_.size() >= static_cast<std::size_t>(kMaxPages)) return std::nullopt;
-            SDL_Texture* texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPageSide,
-                                                     kPageSide);
-            if (!texture) {
-                log("render: cannot make a picture page: %s", SDL_GetError());
-                return std::nullopt;
-            }
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            pages_.push_back(Page{texture, {}, 0, 0});
-        }
-        Page& page = pages_[index];
-        std::optional<SDL_Rect> place = this->place(page, paddedW, paddedH);
-        if (!place) continue;
-        if (SDL_UpdateTexture(page.texture, &*place, padded.data(), paddedW * 4) != 0) {
-            log("render: cannot fill a picture page: %s", SDL_GetError());
-            return std::nullopt;
-        }
-        ++page.live;
-        Slot slot;
-        slot.texture = page.texture;
-        slot.page = static_cast<int>(index);
-        slot.rect = {place->x + 1, place->y + 1, width, height};
-        constexpr float kSide = kPageSide;
-        slot.uv = {static_cast<float>(slot.rect.x) / kSide, static_cast<float>(slot.rect.y) / kSide,
-                   static_cast<float>(width) / kSide, static_cast<float>(height) / kSide};
-        return slot;
+    std::optional<std::pair<std::size_t, SDL_Rect>> found = find(paddedW, paddedH);
+    if (!found) return std::nullopt;
+    auto [index, place] = *found;
+    Page& page = pages_[index];
+    if (SDL_UpdateTexture(page.texture, &place, padded.data(), paddedW * 4) != 0) {
+        log("render: cannot fill a picture page: %s", SDL_GetError());
+        release(Slot{page.texture, {place.x + 1, place.y + 1, width, height}, {}, static_cast<int>(index)});
+        return std::nullopt;
     }
+    Slot slot;
+    slot.texture = page.texture;
+    slot.page = static_cast<int>(index);
+    slot.rect = {place.x + 1, place.y + 1, width, height};
+    constexpr float kSide = kPageSide;
+    slot.uv = {static_cast<float>(slot.rect.x) / kSide, static_cast<float>(slot.rect.y) / kSide,
+               static_cast<float>(width) / kSide, static_cast<float>(height) / kSide};
+    return slot;
 }
 
-std::optional<SDL_Rect> TextureAtlas::place(Page& page, int width, int height) {
-    // The lowest shelf the picture fits on without wasting much of the shelf's height.
+std::optional<std::pair<std::size_t, SDL_Rect>> TextureAtlas::find(int width, int height) {
+    // A shelf of about the picture's height in a page there is, then in a new page; with every
+    // page in use, any place it fits in.
+    for (std::size_t index = 0; index < pages_.size(); ++index) {
+        if (std::optional<SDL_Rect> rect = place(pages_[index], width, height, true)) return std::pair{index, *rect};
+    }
+    if (pages_.size() < static_cast<std::size_t>(kMaxPages)) {
+        SDL_Texture* texture =
+            SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPageSide, kPageSide);
+        if (!texture) {
+            log("render: cannot make a picture page: %s", SDL_GetError());
+            return std::nullopt;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        pages_.push_back(Page{texture, {}, 0, 0});
+        if (std::optional<SDL_Rect> rect = place(pages_.back(), width, height, true))
+            return std::pair{pages_.size() - 1, *rect};
+    }
+    for (std::size_t index = 0; index < pages_.size(); ++index) {
+        if (std::optional<SDL_Rect> rect = place(pages_[index], width, height, false)) return std::pair{index, *rect};
+    }
+    return std::nullopt;
+}
+
+std::optional<SDL_Rect> TextureAtlas::place(Page& page, int width, int height, bool snug) {
+    // The lowest shelf the picture fits on (when snug, without wasting much of the shelf's
+    // height), in a freed place or after the last picture.
     Shelf* best = nullptr;
+    Span* bestSpan = nullptr;
     for (Shelf& shelf : page.shelves) {
-        if (shelf.height < height || shelf.height > height + height / 4 + 2) continue;
-        if (shelf.usedWidth + width > kPageSide) continue;
-        if (!best || shelf.height < best->height) best = &shelf;
+        if (shelf.height < height || (snug && shelf.height > height + height / 4 + 2)) continue;
+        if (best && shelf.height >= best->height) continue;
+        auto span = std::find_if(shelf.free.begin(), shelf.free.end(), [width](const Span& s) { return s.width >= width; });
+        if (span != shelf.free.end()) {
+            best = &shelf;
+            bestSpan = &*span;
+        } else if (shelf.usedWidth + width <= kPageSide) {
+            best = &shelf;
+            bestSpan = nullptr;
+        }
+    }
+    if (bestSpan) {
+        SDL_Rect rect{bestSpan->x, best->y, width, height};
+        bestSpan->x += width;
+        bestSpan->width -= width;
+        if (bestSpan->width == 0) best->free.erase(best->free.begin() + (bestSpan - best->free.data()));
+        ++page.live;
+        return rect;
     }
     if (!best) {
-        if (page.usedHeight + height > kPageSide || width > kPageSide) return std::nullopt;
-        page.shelves.push_back({page.usedHeight, height, 0});
+        if (!snug || page.usedHeight + height > kPageSide || width > kPageSide) return std::nullopt;
+        page.shelves.push_back({page.usedHeight, height, 0, {}});
         page.usedHeight += height;
         best = &page.shelves.back();
     }
     SDL_Rect rect{best->usedWidth, best->y, width, height};
     best->usedWidth += width;
+    ++page.live;
     return rect;
 }
 
@@ -94,6 +124,27 @@ void TextureAtlas::release(const Slot& slot) {
     if (page.live > 0 && --page.live == 0) {
         page.shelves.clear();
         page.usedHeight = 0;
+        return;
+    }
+    // The place with its border.
+    const int x = slot.rect.x - 1, y = slot.rect.y - 1, width = slot.rect.w + 2;
+    auto shelf = std::find_if(page.shelves.begin(), page.shelves.end(), [y](const Shelf& s) { return s.y == y; });
+    if (shelf == page.shelves.end()) return;
+    std::vector<Span>& free = shelf->free;
+    auto next = std::find_if(free.begin(), free.end(), [x](const Span& s) { return s.x > x; });
+    next = free.insert(next, Span{x, width});
+    if (next + 1 != free.end() && next->x + next->width == (next + 1)->x) {
+        next->width += (next + 1)->width;
+        free.erase(next + 1);
+    }
+    if (next != free.begin() && (next - 1)->x + (next - 1)->width == next->x) {
+        (next - 1)->width += next->width;
+        next = free.erase(next) - 1;
+    }
+    // A freed place at the end of the shelf gives the shelf's width back.
+    if (next + 1 == free.end() && next->x + next->width == shelf->usedWidth) {
+        shelf->usedWidth = next->x;
+        free.erase(next);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -11,7 +12,9 @@ namespace engine {
 // Pages of pictures packed side by side, so that consecutive pictures share a texture and are
 // drawn in one call. Pictures are laid on shelves of similar height; each keeps a one-pixel
 // border copied from its own edge, so that filtering at its edge never reads a neighbour. A
-// freed place is only taken again once its whole page is free.
+// freed place is taken again by a picture of its shelf's height that fits in it (labels whose
+// text changes come and go all the time), or by any picture that fits in it once every page is
+// in use; a page whose pictures are all freed is empty.
 class TextureAtlas {
 public:
     static constexpr int kPageSide = 2048;
@@ -39,10 +42,15 @@ public:
     void release(const Slot& slot);
 
 private:
+    struct Span {
+        int x = 0;
+        int width = 0;
+    };
     struct Shelf {
         int y = 0;
         int height = 0;
         int usedWidth = 0;
+        std::vector<Span> free;  // freed places left of usedWidth, by x, none touching another
     };
     struct Page {
         SDL_Texture* texture = nullptr;
@@ -51,7 +59,9 @@ private:
         int live = 0;
     };
 
-    std::optional<SDL_Rect> place(Page& page, int width, int height);
+    // Where a picture of that size (border included) goes: its page and place.
+    std::optional<std::pair<std::size_t, SDL_Rect>> find(int width, int height);
+    std::optional<SDL_Rect> place(Page& page, int width, int height, bool snug);
 
     SDL_Renderer* sdl_;
     std::vector<Page> pages_;

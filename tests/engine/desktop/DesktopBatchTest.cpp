@@ -1,6 +1,6 @@
-// How the desktop window draws many pictures: together from shared pages, in their order, a
-// picture drawn texel for pixel unfiltered, placeholders made at the size they are shown, and
-// SDL's software renderer as well as the usual one.
+// How the desktop window draws many pictures: together from shared pages with the labels, in
+// their order, a picture drawn texel for pixel unfiltered, placeholders and pictures made at
+// the size they are shown, and SDL's software renderer as well as the usual one.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "engine/backend/desktop/Desktop.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "tests/engine/desktop/DesktopScreen.h"
@@ -87,6 +88,53 @@ TEST_F(DesktopScreen, APictureDrawnTexelForPixelIsNotFiltered) {
     }
     EXPECT_EQ(red, 20);
     EXPECT_EQ(blue, 20);
+}
+
+// Shown at half size for a while, a picture of a red and a blue half is made at that size and
+// drawn texel for pixel: half a pixel off the grid, no pixel blends the two halves.
+TEST_F(DesktopScreen, APictureShownSmallerForAWhileIsMadeAtThatSize) {
+    sprite("Halves.png", 400.5f, 300.5f)->setScale(0.5f);
+    for (int i = 0; i < 10; ++i) frame();
+    Image image = frame();
+    int red = 0, blue = 0;
+    for (int x = 380; x < 420; ++x) {
+        const Color4B c = image.at(x, 340);
+        const bool pure = dark(c) || near(c, {255, 0, 0, 255}, 8) || near(c, {0, 0, 255, 255}, 8);
+        EXPECT_TRUE(pure) << "pixel " << x << ": " << describe(c);
+        red += near(c, {255, 0, 0, 255}, 8) ? 1 : 0;
+        blue += near(c, {0, 0, 255, 255}, 8) ? 1 : 0;
+    }
+    EXPECT_EQ(red, 10);
+    EXPECT_EQ(blue, 10);
+}
+
+// Labels are drawn from the pictures' pages: buttons with their labels, one after the other,
+// reach SDL in a few calls, also after a counter on one of them has shown a thousand numbers.
+TEST_F(DesktopScreen, LabelsJoinThePicturesInFewCalls) {
+    engine::Label* counter = nullptr;
+    for (int i = 0; i < 20; ++i) {
+        const float x = 100 + (i % 5) * 200, y = 550 - (i / 5) * 130;
+        sprite(i % 2 ? "Red.png" : "MissingBox.png", x, y);
+        counter = engine::Label::createWithFont("Button " + std::to_string(i), "TestFont", 20);
+        counter->setPosition(x, y);
+        scene_->add(counter);
+    }
+    auto callsPerFrame = [this] {
+        const std::size_t before = backend_->renderer()->drawCalls();
+        frame();
+        return (backend_->renderer()->drawCalls() - before) / 3;
+    };
+    frame();
+    EXPECT_LE(callsPerFrame(), 3u) << "20 pictures and 20 labels should reach SDL in a few calls";
+    for (int i = 0; i < 1000; ++i) {
+        counter->setText(std::to_string(i));
+        Director::get().stepFrame();
+    }
+    EXPECT_LE(callsPerFrame(), 3u) << "the counter's old numbers filled the pages";
+    Image image = frame();
+    int ink = 0;
+    for (int x = 880; x < 940; ++x) ink += image.at(x, 480).r > 160 && image.at(x, 480).g > 160 ? 1 : 0;
+    EXPECT_GT(ink, 0) << "the counter is not written";
 }
 
 // SDL's own software renderer, asked for by name, draws what the usual one does: a large

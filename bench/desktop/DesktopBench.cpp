@@ -101,6 +101,28 @@ BENCHMARK(BM_DesktopFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// A frame with nothing in it: clearing, presenting and the virtual X server's copy, which no
+// drawing can save.
+void BM_DesktopEmptyFrame(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Director& director = Director::get();
+    director.reset();
+    director.setAssetRoot(PLOVENHART_ASSETS);
+    std::string whyNot;
+    std::unique_ptr<engine::DesktopBackend> backend = engine::DesktopBackend::open(whyNot);
+    if (!backend) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    backend->install();
+    director.createView("Plovenhart");
+    director.runWithScene(engine::Scene::create());
+    for (int i = 0; i < 3; ++i) director.stepFrame();
+    for (auto _ : state) director.stepFrame();
+    director.reset();
+}
+BENCHMARK(BM_DesktopEmptyFrame)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The same frame with every label's text changed since the last one (a count-up on each).
 void BM_DesktopFrameLabelsChanging(benchmark::State& state) {
     Window window = openScene(static_cast<int>(state.range(0)));

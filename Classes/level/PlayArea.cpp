@@ -150,7 +150,10 @@ void PlayArea::StartView() {
     callRepeating("getCharacterReady", DC_getCustomerEntryInterval(), [this](float) { getCharacterReady(); });
     callRepeating("callGenerateCharacter", 0.1f, [this](float) { callGenerateCharacter(); });
     callRepeating("checkLevelDone", 0.5f, [this](float) { checkLevelDone(); });
-    if (!isHintAvailable) CommonTopPanel->ActivateTopPanel();
+    if (!isHintAvailable) {
+        CommonTopPanel->ActivateTopPanel();
+        showBoosterHint(8.0f);
+    }
 }
 
 void PlayArea::TimerOverCallback() {

@@ -21,6 +21,7 @@ class Sprite;
 class TileMap;
 class TileMapLayer;
 }  // namespace engine
+class WalkThroughHint;
 
 // The salon floor: the scene one level is played in. It holds the floor map the actors walk
 // on, the stylist and the customers, every station unit with its record, the tool table and
@@ -44,6 +45,7 @@ public:
     static constexpr int PauseScreenTag = 101011;
     static constexpr int UnlockRaysTag = 3333;
     static constexpr int NewBadgeTag = 4444;
+    static constexpr int TutorialHintTag = 4862;
     static constexpr int ToolCount = 25;
     static constexpr int SlotCount = 5;
     static constexpr int CashPlaceCount = 13;
@@ -162,6 +164,20 @@ public:
     void openResultPopup(bool won);
     // A goal broken during play: the floor's loops and the clock stop and the fail popup opens.
     void failLevelNow();
+
+    // ---- the walk-through of a newly unlocked service ----
+    // After each spawn attempt: a service without a walk-through starts the clock; otherwise the
+    // first customer in starts the walk-through, and nobody else comes in until it ends.
+    void tutorialTick();
+    // Whether the service's first customer is walked through (and its settling is a step).
+    static bool hasWalkThrough(int activity);
+    // The walk-through's next step, while one runs.
+    void showTutorialStep();
+    // The walk-through customer has left: the clock starts and customers come in again.
+    void endTutorial();
+    // The once-ever pointer at the armed serve-all button, shown for `seconds`.
+    void showBoosterHint(float seconds);
+    WalkThroughHint* getTutorialHint() const { return TutorialHint; }
 
     // Tool storage. Tool ids are 700 + the tool's index on the table.
     bool isStorageFull() const;
@@ -312,6 +328,9 @@ private:
     engine::Sprite* CycloneSprite = nullptr;
     bool ServeAllOwned = false;
     unsigned CycloneSoundId = 0;
+    WalkThroughHint* TutorialHint = nullptr;
+    // Set once a first customer's service that has no walk-through has started the clock.
+    int HintDropped = 0;
     engine::Sprite* ShopSign = nullptr;
     engine::Label* ShopSignLabel = nullptr;
 

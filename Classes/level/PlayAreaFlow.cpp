@@ -56,6 +56,7 @@ void PlayArea::getCharacterReady() { CanSpawnCustomer = true; }
 
 void PlayArea::callGenerateCharacter() {
     if (CanSpawnCustomer) GenerateCharacter();
+    tutorialTick();
 }
 
 std::vector<int> PlayArea::getActivityList() const {
@@ -197,6 +198,7 @@ void PlayArea::startMachine(int machine) {
 }
 
 void PlayArea::finishMachine(int machine, int item) {
+    showTutorialStep();
     Director::get().audio().stopEffect(ServiceSoundId);
     ServiceSoundId = 0;
     Sprite* finished = MachineItem[static_cast<std::size_t>(machine)];

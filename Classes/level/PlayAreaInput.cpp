@@ -64,7 +64,10 @@ bool PlayArea::onTouchesBegan(const Touch& touch) {
         Sound_ChairTap();
         SelectedCustomerTag = tag;
         resetCharacterGlow(tag);
-        if (isHintAvailable) Touch_Method(1.0f);
+        if (isHintAvailable) {
+            showTutorialStep();
+            Touch_Method(1.0f);
+        }
         if (!customer->isStylist()) customer->Cust_AnimationHI();
         return false;
     }
@@ -167,6 +170,7 @@ bool PlayArea::tapMachineItem(int machine) {
         addWrongSign(item->position() + Point{0, 10});
         return true;
     }
+    if (isHintAvailable) Touch_Method(4.0f);
     const int tool = 21 + item->tag();
     Sprite* toolSprite = ToolSprite[static_cast<std::size_t>(tool)];
     item->setVisible(false);

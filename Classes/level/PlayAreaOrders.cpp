@@ -103,16 +103,20 @@ void PlayArea::CharacterReachCallback(Character* actor) {
 
 void PlayArea::customerArrived(Character* customer) {
     const int at = customer->getCharacterAT();
-    if (at >= 3 && at <= 10) {
+    if (at == 2) {
+        showTutorialStep();
+    } else if (at >= 3 && at <= 10) {
         customer->checkQuickAction();
         const Station& s = station(at, customer->getCharacterChairIndex());
         s.StationSprite->setOpacity(Free);
         s.record()->setCustomerActivity(customer->getNextProcess());
         customer->hideHeadLayer();
+        showTutorialStep();
     } else if (at == 12) {
         customer->Inc_CharProgress_By(10);
     } else if (at == 14) {
         customer->detach();
+        if (getTutorialHint()) endTutorial();
     }
 }
 
@@ -160,6 +164,7 @@ void PlayArea::pickTool(int tool) {
         }
     }
     if (slot < 0) return;
+    showTutorialStep();
     const Sprite* toolSprite = ToolSprite[static_cast<std::size_t>(tool)];
     ToolTick[static_cast<std::size_t>(tool)]->setVisible(false);
     SlotIcon[static_cast<std::size_t>(slot)]->setOpacity(OnItsWay);
@@ -381,6 +386,7 @@ void PlayArea::settleService(int kind, int unit) {
     record->setChairBusy(false);
     if (!customer) return;
     const int served = customer->getNextProcess();
+    if (hasWalkThrough(served)) showTutorialStep();
     DC_IncCurrentLevelDoneActivityCount(served);
     DC_incGlobalCompleteActivityCount(served);
     customer->Inc_CharProgress_By(10);

@@ -7,6 +7,7 @@
 #include "Classes/bridge/demoClass.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/MultiLanguage.h"
+#include "Classes/state/ScreenInput.h"
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/scene/ClippingNode.h"
@@ -77,18 +78,11 @@ bool WalkThroughHint::init() {
     demoClass::Promotion_ShowHomeScreenPopup(false);
     demoClass::Promotion_HideMoreButton();
 
-    KeyListener = engine::KeyListener::create();
-    KeyListener->released = [](int) {};
-    KeyListener->setEnabled(false);
-    listen(KeyListener.get());
-    callOnce("EnabledKeyBack", 1.0f, [this](float) { EnabledKeyBack(); });
-
-    Listener = TouchListener::create();
-    Listener->began = [this](const Touch& touch) { return onTouchesBegan(touch); };
-    Listener->moved = [this](const Touch& touch) { onTouchesMoved(touch); };
-    Listener->ended = [this](const Touch& touch) { onTouchesEnded(touch); };
-    Listener->setSwallowing(true);
-    listen(Listener.get());
+    auto listeners = ListenAsScreen(
+        this, true, &TouchPoint, [this](const Touch& touch) { return onTouchesBegan(touch); },
+        [this] { EnabledKeyBack(); });
+    KeyListener = listeners.keys;
+    Listener = listeners.touches;
     Director::get().input().setEnabled(true);
     return true;
 }
@@ -245,7 +239,3 @@ bool WalkThroughHint::onTouchesBegan(const Touch& touch) {
     }
     return true;
 }
-
-void WalkThroughHint::onTouchesMoved(const Touch& touch) { TouchPoint = toLocal(touch.location()); }
-
-void WalkThroughHint::onTouchesEnded(const Touch& touch) { TouchPoint = toLocal(touch.location()); }

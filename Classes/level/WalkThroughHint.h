@@ -44,8 +44,6 @@ public:
     void EnabledKeyBack();
 
     bool onTouchesBegan(const engine::Touch& touch);
-    void onTouchesMoved(const engine::Touch& touch);
-    void onTouchesEnded(const engine::Touch& touch);
 
     // Whether a touch at this point (in the overlay's space) meets the hole.
     bool meetsHole(engine::Point point) const;
@@ -54,8 +52,7 @@ public:
     engine::Sprite* ring() const { return Ring; }
     engine::Sprite* speechPanel() const { return Panel; }
     engine::Label* instruction() const { return Text; }
-    engine::ClippingNode* darkness() const { return Clip; }
-    engine::TouchListener* touchListener() const { return Listener.get(); }
+    // The last touch, in the overlay's space.
     engine::Point lastTouch() const { return TouchPoint; }
 
 private:

@@ -7,6 +7,7 @@
 #include "Classes/level/CHAIRDETAILS.h"
 #include "Classes/level/Character.h"
 #include "Classes/level/PlayArea.h"
+#include "Classes/level/WalkThroughHint.h"
 #include "Classes/services/ServicePopup.h"
 #include "engine/base/Format.h"
 #include "engine/base/Time.h"
@@ -89,6 +90,9 @@ bool ScriptedPlayer::canAct() const {
     if (!floor_->isAttached() || director.runningScene() != floor_->parent()) return false;
     const float transition = director.transitionProgress();
     if (transition > 0 && transition < 1) return false;
+    // A walk-through takes every touch while its overlay is hidden.
+    const WalkThroughHint* hint = floor_->getTutorialHint();
+    if (hint && !hint->isVisible()) return false;
     return floor_->getTouchListener()->isEnabled() && !levelOver();
 }
 
@@ -144,6 +148,18 @@ bool ScriptedPlayer::tapNode(const engine::Node* node, const std::string& action
     std::vector<engine::Point> tries{{box.midX(), box.midY()}};
     for (int i = 1; i <= 5; ++i) {
         for (int j = 1; j <= 5; ++j) tries.push_back({box.minX() + box.size.width * i / 6, box.minY() + box.size.height * j / 6});
+    }
+    if (const WalkThroughHint* hint = floor_->getTutorialHint()) {
+        // During a walk-through only the hole takes taps: the point of the box nearest its
+        // centre first, and nothing outside it.
+        const engine::Point centre = hint->toWorld(hint->hole()->position());
+        tries.insert(tries.begin(), {std::clamp(centre.x, box.minX(), box.maxX()), std::clamp(centre.y, box.minY(), box.maxY())});
+        std::erase_if(tries, [hint](engine::Point p) { return !hint->meetsHole(hint->toLocal(p)); });
+        if (tries.empty()) {
+            record(action, target, engine::format("lies outside the walk-through's hole at (%.0f, %.0f)", centre.x, centre.y));
+            failed_ = true;
+            return true;
+        }
     }
     for (engine::Point p : tries) {
         if (std::any_of(covers.begin(), covers.end(), [p](const engine::Rect& r) { return inside(r, p); })) continue;

@@ -23,6 +23,8 @@ namespace test {
 // items the changing room needs, fetch the tools they lack, route the customer who has waited
 // longest to a free unit. It waits while the floor takes no touches,
 // a scene transition runs or a service popup is open (a solver may play the popup instead).
+// During a walk-through it taps only inside the overlay's hole, and fails when the tap its
+// policy chose lies outside it.
 //
 // The hands are given: the tests tap through the harness, the autoplay demo through the
 // window's input. A tap outside the 1136 x 640 screen, or one without its effect, is a failure,

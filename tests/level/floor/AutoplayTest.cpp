@@ -34,14 +34,16 @@ bool isChoosingGame(const ServicePopup& popup) {
 
 class Autoplay : public floor_test::FloorTest {
 protected:
-    // A fresh install's level with its walk-throughs done, played from the floor's opening to
-    // the result popup, every service game solved as it opens (or else waited out).
-    void playLevel(int level, bool solving = true) {
-        for (int id = FirstActivityId; id <= LastActivityId; ++id) {
+    // A fresh install's level, with its walk-throughs done unless asked otherwise, played from
+    // the floor's opening to the result popup, every service game solved as it opens (or else
+    // waited out).
+    void playLevel(int level, bool solving = true, bool walkThroughsDone = true) {
+        for (int id = FirstActivityId; id <= LastActivityId && walkThroughsDone; ++id) {
             engine::Director::get().store().setBool(engine::format("IsHintDoneForActivity_%d_%d", Running_View, id), true);
         }
-        generate(level);
-        ASSERT_FALSE(isHintAvailable);
+        WhichLevel = level;
+        LevelGeneration().generateLevel();
+        ASSERT_EQ(isHintAvailable, !walkThroughsDone);
         h.drawOnlyWhenAsked();
         open();
         test::ScriptedPlayer player(floor, {[this](engine::Point p) { h.tapAt(p); }, [this] { return h.time(); }});
@@ -112,6 +114,14 @@ INSTANTIATE_TEST_SUITE_P(Played, AutoplayClears,
 TEST_F(Autoplay, WaitingOutEveryServiceGameItStillPlaysLevelSixtyToItsResult) {
     playLevel(60, false);
     EXPECT_GT(served, 0);
+}
+
+// A new player's first level: the first customer's walk-through, then the rest of the level.
+TEST_F(Autoplay, TheScriptedPlayerClearsLevelOneThroughItsWalkThrough) {
+    playLevel(1, true, false);
+    EXPECT_NE(dynamic_cast<const SuccessPopup*>(floor->childByTag(PlayArea::ResultPopupTag)), nullptr) << trace;
+    EXPECT_TRUE(engine::Director::get().store().getBool("IsHintDoneForActivity_1_61"));
+    EXPECT_EQ(served, LevelTotalPatientCount) << trace;
 }
 
 }  // namespace

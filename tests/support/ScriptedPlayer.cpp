@@ -90,9 +90,13 @@ bool ScriptedPlayer::canAct() const {
     if (!floor_->isAttached() || director.runningScene() != floor_->parent()) return false;
     const float transition = director.transitionProgress();
     if (transition > 0 && transition < 1) return false;
-    // A walk-through takes every touch while its overlay is hidden.
+    // A walk-through takes every touch while its overlay is hidden, and the pointer at the
+    // serve-all button takes all but the button's while it is up.
     const WalkThroughHint* hint = floor_->getTutorialHint();
     if (hint && !hint->isVisible()) return false;
+    for (const engine::Node* child : floor_->children()) {
+        if (child != hint && dynamic_cast<const WalkThroughHint*>(child)) return false;
+    }
     return floor_->getTouchListener()->isEnabled() && !levelOver();
 }
 

@@ -116,6 +116,14 @@ TEST_F(Autoplay, WaitingOutEveryServiceGameItStillPlaysLevelSixtyToItsResult) {
     EXPECT_GT(served, 0);
 }
 
+// With serve-all armed on a new game, the pointer at its button holds the floor for 8 s.
+TEST_F(Autoplay, TheScriptedPlayerWaitsOutTheServeAllPointer) {
+    SetPowerUP(4, true);
+    playLevel(5);
+    EXPECT_TRUE(engine::Director::get().store().getBool("HintForBoosterBtn"));
+    EXPECT_NE(dynamic_cast<const SuccessPopup*>(floor->childByTag(PlayArea::ResultPopupTag)), nullptr) << trace;
+}
+
 // A new player's first level: the first customer's walk-through, then the rest of the level.
 TEST_F(Autoplay, TheScriptedPlayerClearsLevelOneThroughItsWalkThrough) {
     playLevel(1, true, false);

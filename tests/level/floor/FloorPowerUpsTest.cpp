@@ -22,6 +22,8 @@ protected:
     void SetUp() override {
         FloorPlay::SetUp();
         SetPowerUP(ServeAll, true);
+        // The once-ever pointer at the button has been shown: it would hold every other tap for 8 s.
+        engine::Director::get().store().setBool("HintForBoosterBtn", true);
         // Patience to spare: nobody walks out while the floor fills up.
         DC_setActivityPatience(43, 400);
         DC_setActivityPatience(41, 400);

@@ -86,30 +86,37 @@ protected:
 TEST_F(Tutorial, AFirstCustomerIsWalkedThroughAndThenTheLevelRuns) {
     const Spot room{{73, 490}, "Tap on the ChangeRoom"};
     const Spot tool{{342, 557}, "Take this tool"};
+    const Spot jewellery{{60, 248}, "Tap on the Chair"};
+    const Spot makeup{{784, 445}, "Tap on the Chair"};
+    const Spot nail{{1005, 441}, "Tap on the Chair"};
+    const Spot showcase{{488, 277}, "Tap on this Place"};
+    auto take = [](Point at) { return Spot{at, "Take this tool"}; };
+    auto back = [](Point at) { return Spot{at, "Come back to the customer"}; };
+    auto served = [](Point at) { return Spot{at, "Tap on the Customer"}; };
     struct Case {
         int level;
         std::vector<Spot> spots;
         std::vector<int> done;
     };
     const Case cases[] = {
-        {1, {Customer, room, {{73, 490}, "Tap on the Customer"}, Billing}, {61}},
-        {2,
-         {Customer, {{784, 445}, "Tap on the Chair"}, {{850, 50}, "Take this tool"},
-          {{784, 470}, "Come back to the customer"}, Billing},
-         {46}},
-        {7, {Customer, room, tool, {{76, 490}, "Come back to the customer"}, Billing}, {65, 66, 67}},
+        {1, {Customer, room, served({73, 490}), Billing}, {61}},
+        {2, {Customer, makeup, take({850, 50}), back({784, 470}), Billing}, {46}},
+        {3, {Customer, {{809, 300}, "Tap on the This Place"}, served({797, 315}), Billing}, {62}},
+        {4, {Customer, nail, {{1005, 466}, "Tap on the Customer"}, Billing}, {55}},
+        {6, {Customer, {{529, 134}, "Tap on the This Place"}, served({529, 134}), Billing}, {64}},
+        {7, {Customer, room, tool, back({76, 490}), Billing}, {65, 66, 67}},
         {8,
-         {Customer, room, tool, {{431, 524}, "Tap on Sewing Machine"}, {{406, 524}, "Tap on Cloth."},
-          {{73, 490}, "Come back to the customer"}, Billing},
+         {Customer, room, tool, {{431, 524}, "Tap on Sewing Machine"}, {{406, 524}, "Tap on Cloth."}, back({73, 490}),
+          Billing},
          {68, 69, 70}},
-        {12,
-         {Customer, {{488, 277}, "Tap on this Place"}, {{622, 521}, "Tap on this Shoes"},
-          {{488, 337}, "Come back to the customer"}, Billing},
-         {56, 57, 58, 59}},
-        {13,
-         {Customer, {{60, 248}, "Tap on the Chair"}, {{792, 50}, "Take this tool"},
-          {{60, 278}, "Come back to the customer"}, Billing},
-         {43}},
+        {10, {Customer, nail, take({667, 161}), back({1005, 486}), Billing}, {52}},
+        {12, {Customer, showcase, {{622, 521}, "Tap on this Shoes"}, back({488, 337}), Billing}, {56, 57, 58, 59}},
+        {13, {Customer, jewellery, take({792, 50}), back({60, 278}), Billing}, {43}},
+        {16, {Customer, showcase, take({1100, 35}), back({488, 337}), Billing}, {60}},
+        {22, {Customer, makeup, take({738, 36}), back({784, 470}), Billing}, {48}},
+        {30, {Customer, {{659, 295}, "Tap on the This Place"}, served({665, 305}), Billing}, {63}},
+        {45, {Customer, jewellery, take({777, 163}), back({60, 273}), Billing}, {42}},
+        {48, {Customer, jewellery, take({724, 98}), back({60, 273}), Billing}, {41}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(engine::format("level %d", k.level));
@@ -117,15 +124,16 @@ TEST_F(Tutorial, AFirstCustomerIsWalkedThroughAndThenTheLevelRuns) {
         start(k.level);
         ASSERT_TRUE(isHintAvailable);
         ASSERT_EQ(SelectedHintActivity, k.done.front());
+        // The service after those taught keeps its own walk-through (an earlier row may have done it).
+        const int after = k.done.back() + 1;
+        const bool afterDone = committed(doneKey(after));
         follow(k.spots);
         if (HasFatalFailure()) return;
 
         EXPECT_FALSE(isHintAvailable);
         EXPECT_EQ(floor->childByTag(PlayArea::TutorialHintTag), nullptr);
-        for (int id = k.done.front(); id <= k.done.back() + 1; ++id) {
-            const bool taught = id <= k.done.back();
-            EXPECT_EQ(committed(doneKey(id)), taught) << "service " << id;
-        }
+        for (int id : k.done) EXPECT_TRUE(committed(doneKey(id))) << "service " << id;
+        EXPECT_EQ(committed(doneKey(after)), afterDone) << "service " << after;
         EXPECT_EQ(floor->getCommonTopPanel()->servedCustomer(), 1);
         // The clock starts as the customer leaves, and customers come in again.
         const int left = clock();
@@ -139,7 +147,8 @@ TEST_F(Tutorial, AFirstCustomerIsWalkedThroughAndThenTheLevelRuns) {
 }
 
 // The floor under the overlay hears only taps in the hole: the billing computer and a tool,
-// tapped while the hole is on the customer, take no order.
+// tapped while the hole is on the customer, take no order, and the pause button cannot be
+// reached during a walk-through.
 TEST_F(Tutorial, TapsOutsideTheHoleReachNothing) {
     start(1);
     ASSERT_TRUE(h.runUntil([&] { return floor->getTutorialHint() && floor->getTutorialHint()->isVisible(); },
@@ -147,7 +156,8 @@ TEST_F(Tutorial, TapsOutsideTheHoleReachNothing) {
     ASSERT_TRUE(h.runUntil([&] { return floor->getTouchListener()->isEnabled(); }, Frames * 10));
     const WalkThroughHint* hint = floor->getTutorialHint();
     for (const engine::Node* outside : {static_cast<const engine::Node*>(floor->getBillingComputer()),
-                                        static_cast<const engine::Node*>(floor->getToolSprite(0))}) {
+                                        static_cast<const engine::Node*>(floor->getToolSprite(0)),
+                                        static_cast<const engine::Node*>(floor->getPauseButton())}) {
         ASSERT_FALSE(hint->meetsHole(outside->position()));
         ASSERT_TRUE(h.tap(outside));
         h.step(2);
@@ -155,6 +165,7 @@ TEST_F(Tutorial, TapsOutsideTheHoleReachNothing) {
     EXPECT_FALSE(floor->getBillingTick()->isVisible());
     EXPECT_FALSE(floor->getToolTick(0)->isVisible());
     EXPECT_TRUE(floor->getDoctorQueue().empty());
+    EXPECT_EQ(floor->childByTag(PlayArea::PauseScreenTag), nullptr);
     EXPECT_EQ(hint->instruction()->text(), Customer.text);
     h.tapAt(hint->toWorld(Customer.at));
     h.step(2);

@@ -196,6 +196,24 @@ TEST_F(ServeAllTest, TheServiceInHandIsDropped) {
     EXPECT_EQ(floor->getDoctor()->IsReady, 1);
 }
 
+// A sewing machine at work when the cyclone comes keeps the stylist and its sound until its
+// item is done.
+TEST_F(ServeAllTest, ASewingMachineAtWorkGoesOn) {
+    play({{4, 43}});
+    seated(0);
+    fetch(15);
+    ASSERT_TRUE(h.tap(floor->getStation(11, 0).StationSprite));
+    ASSERT_TRUE(h.runUntil([&] { return !h.audio().playsOf("sewing machine.mp3").empty(); }, 60 * 20));
+    const unsigned sewing = h.audio().playsOf("sewing machine.mp3").front().id;
+    ASSERT_TRUE(h.tap(floor->getServeAllButton()));
+    h.advance(3);
+    EXPECT_EQ(floor->getDoctor()->IsReady, 0);
+    EXPECT_TRUE(h.audio().isEffectPlaying(sewing));
+    ASSERT_TRUE(h.runUntil([&] { return floor->getMachineItem(0)->isVisible(); }, 60 * 20));
+    EXPECT_FALSE(h.audio().isEffectPlaying(sewing));
+    EXPECT_EQ(floor->getDoctor()->IsReady, 1);
+}
+
 // An open service popup takes every touch, so the button cannot be tapped through it; the
 // cyclone is started here as the button's tap starts it. The popup closes without reporting
 // and the customer goes to the counter paid for the ring and the necklace both.

@@ -255,7 +255,7 @@ bool SdlRenderer::upload(Cached& cached, SDL_Surface* surface, bool inPages) {
     batch_.flush();
     cached.width = surface->w;
     cached.height = surface->h;
-    if (inPages) cached.slot = atlas_.add(surface);
+    if (inPages) cached.slot = atlas_.add(surface, cached.nearPage);
     if (cached.slot) {
         cached.texture = cached.slot->texture;
         cached.uv = cached.slot->uv;
@@ -348,6 +348,7 @@ void SdlRenderer::settle(Cached& cached, const std::string& name, Size pixels) {
     // picture's file no longer load, its placeholder stands in.
     release(cached);
     Cached remade;
+    remade.nearPage = cached.slot ? cached.slot->page : -1;
     const bool made = (!cached.placeholder && makePictureArt(remade, cached.file, width, height)) ||
                       makePlaceholderArt(remade, name, pixels, pixels);
     if (!made) remade = Cached{};

@@ -86,6 +86,7 @@ private:
         int width = 0;             // in texels (0: not known)
         int height = 0;
         std::optional<TextureAtlas::Slot> slot;
+        int nearPage = -1;  // made again at another size: the page the old art was in
         std::uint64_t lastFrame = 0;
         bool placeholder = false;
         // A picture from a file: the file and its size in texels.

@@ -12,7 +12,7 @@ TextureAtlas::~TextureAtlas() {
     for (Page& page : pages_) SDL_DestroyTexture(page.texture);
 }
 
-std::optional<TextureAtlas::Slot> TextureAtlas::add(SDL_Surface* surface) {
+std::optional<TextureAtlas::Slot> TextureAtlas::add(SDL_Surface* surface, int near) {
     if (!surface || surface->w <= 0 || surface->h <= 0) return std::nullopt;
     if (surface->w > kLargestSide || surface->h > kLargestSide) return std::nullopt;
     SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
@@ -38,7 +38,7 @@ std::optional<TextureAtlas::Slot> TextureAtlas::add(SDL_Surface* surface) {
     if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
     if (rgba != surface) SDL_FreeSurface(rgba);
 
-    std::optional<std::pair<std::size_t, SDL_Rect>> found = find(paddedW, paddedH);
+    std::optional<std::pair<std::size_t, SDL_Rect>> found = find(paddedW, paddedH, near);
     if (!found) return std::nullopt;
     auto [index, place] = *found;
     Page& page = pages_[index];
@@ -57,7 +57,13 @@ std::optional<TextureAtlas::Slot> TextureAtlas::add(SDL_Surface* surface) {
     return slot;
 }
 
-std::optional<std::pair<std::size_t, SDL_Rect>> TextureAtlas::find(int width, int height) {
+std::optional<std::pair<std::size_t, SDL_Rect>> TextureAtlas::find(int width, int height, int near) {
+    if (near >= 0 && static_cast<std::size_t>(near) < pages_.size()) {
+        const auto index = static_cast<std::size_t>(near);
+        for (bool snug : {true, false}) {
+            if (std::optional<SDL_Rect> rect = place(pages_[index], width, height, snug)) return std::pair{index, *rect};
+        }
+    }
     // A shelf of about the picture's height in a page there is, then in a new page; with every
     // page in use, any place it fits in.
     for (std::size_t index = 0; index < pages_.size(); ++index) {

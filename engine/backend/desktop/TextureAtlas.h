@@ -35,9 +35,10 @@ public:
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
 
-    // Copies an RGBA32 surface into a page. Empty when the picture is too large or every page
-    // is full.
-    std::optional<Slot> add(SDL_Surface* surface);
+    // Copies an RGBA32 surface into a page, into page `near` when it has room (art made again
+    // at another size stays with the art it was drawn among). Empty when the picture is too
+    // large or every page is full.
+    std::optional<Slot> add(SDL_Surface* surface, int near = -1);
     // The picture in the slot is no longer drawn.
     void release(const Slot& slot);
 
@@ -60,7 +61,7 @@ private:
     };
 
     // Where a picture of that size (border included) goes: its page and place.
-    std::optional<std::pair<std::size_t, SDL_Rect>> find(int width, int height);
+    std::optional<std::pair<std::size_t, SDL_Rect>> find(int width, int height, int near);
     std::optional<SDL_Rect> place(Page& page, int width, int height, bool snug);
 
     SDL_Renderer* sdl_;

@@ -26,9 +26,9 @@ protected:
         if (target_) SDL_FreeSurface(target_);
     }
 
-    std::optional<TextureAtlas::Slot> add(int width, int height) {
+    std::optional<TextureAtlas::Slot> add(int width, int height, int near = -1) {
         SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-        std::optional<TextureAtlas::Slot> slot = atlas().add(picture);
+        std::optional<TextureAtlas::Slot> slot = atlas().add(picture, near);
         SDL_FreeSurface(picture);
         return slot;
     }
@@ -72,6 +72,16 @@ TEST_F(Pages, WithEveryPageInUseASmallerPictureTakesAFreedPlace) {
     EXPECT_EQ(small->page, large[5].page);
     EXPECT_EQ(small->rect.x, large[5].rect.x);
     EXPECT_EQ(small->rect.y, large[5].rect.y);
+}
+
+TEST_F(Pages, ArtMadeAgainStaysInItsPageWhenThereIsRoom) {
+    // Page 0 full, one picture on page 1, then a place freed on page 0: both pages have room.
+    std::vector<TextureAtlas::Slot> first;
+    for (int i = 0; i < 4; ++i) first.push_back(*add(1000, 1000));
+    ASSERT_EQ(add(1000, 1000)->page, 1);
+    atlas().release(first[2]);
+    EXPECT_EQ(add(1000, 1000, 1)->page, 1) << "the page asked for has room";
+    EXPECT_EQ(add(1000, 1000)->page, 0) << "otherwise the first page with room";
 }
 
 TEST_F(Pages, TextThatKeepsChangingNeverFillsThePages) {

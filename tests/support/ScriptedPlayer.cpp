@@ -186,8 +186,11 @@ bool ScriptedPlayer::bill() {
     for (int tag = PlayArea::CustomerTagBase; tag < floor_->getNextCustomerTag(); ++tag) {
         const Character* c = floor_->getCustomer(tag);
         if (c && c->getCharacterAT() == 12 && !c->isWalking()) {
+            // A stylist standing at the computer already takes the order in the frame of the
+            // tap and hides the tick; the computer stays claimed until the bills are done.
             const engine::Sprite* tick = floor_->getBillingTick();
-            return tapNode(computer, "bill", "billing computer", [tick] { return tick->isVisible(); });
+            return tapNode(computer, "bill", "billing computer",
+                           [tick, computer] { return tick->isVisible() || computer->opacity() != Free; });
         }
     }
     return false;
@@ -198,16 +201,18 @@ bool ScriptedPlayer::serve() {
         for (int unit = 0; unit < unitsOf(kind); ++unit) {
             const PlayArea::Station& s = floor_->getStation(kind, unit);
             const CHAIRDETAILS* record = s.record();
+            // A unit still moving (its tap effect, say) lets the tap pass on to what lies below.
             if (!record || s.PlaceTaken == 0 || record->isChairBusy() || s.StationTick->isVisible() ||
-                s.StationSprite->opacity() != Free) {
+                s.StationSprite->opacity() != Free || s.StationSprite->actionCount() != 0) {
                 continue;
             }
             if (!waitsForService(kind, unit)) continue;
             const int tool = PlayArea::getActivityTool(record->getCustomerActivity());
             if (tool >= 0 && !floor_->isHaveTool(tool)) continue;
+            // The tick goes as the service starts, which is at once when the stylist stands there.
             const engine::Sprite* tick = s.StationTick;
             if (tapNode(s.tapArea(), "serve", engine::format("unit %d/%d", kind, unit),
-                        [tick] { return tick->isVisible(); })) {
+                        [tick, record] { return tick->isVisible() || record->isChairBusy(); })) {
                 return true;
             }
         }
@@ -291,7 +296,7 @@ bool ScriptedPlayer::sew() {
             }
             const engine::Sprite* tick = s.StationTick;
             if (tapNode(s.tapArea(), "sew", engine::format("item %d on machine %d", item, m),
-                        [tick] { return tick->isVisible(); })) {
+                        [tick, &s] { return tick->isVisible() || s.PlaceTaken == 1; })) {
                 sewing_[static_cast<std::size_t>(m)] = item;
                 return true;
             }
@@ -311,8 +316,9 @@ bool ScriptedPlayer::fetchTools() {
     for (int tool : wanted) {
         if (tool >= toolOfItem(1)) continue;
         if (toolsHeldOrComing(tool) >= static_cast<int>(std::count(wanted.begin(), wanted.end(), tool))) continue;
+        // A tool still pulsing from the last tap on it takes no tap.
         const engine::Sprite* sprite = floor_->getToolSprite(tool - 700);
-        if (!sprite->isVisible()) continue;
+        if (!sprite->isVisible() || sprite->actionCount() != 0) continue;
         const int before = toolsHeldOrComing(tool);
         // A service starting in the same frame may use up a stored one of the same tool, so the
         // count alone can stand still; the tapped tool pulses either way.
@@ -330,7 +336,8 @@ bool ScriptedPlayer::freeUnit(int kind, int& unit) const {
         const PlayArea::Station& s = floor_->getStation(kind, u);
         const bool locked = s.Lock[0] && s.Lock[0]->isVisible();
         if (s.PlaceTaken == 0 && !locked && s.StationSprite->isVisible() && s.StationSprite->opacity() == Free &&
-            !s.StationTick->isVisible() && (kind != 9 || floor_->getCupboardItem()->isVisible())) {
+            s.StationSprite->actionCount() == 0 && !s.StationTick->isVisible() &&
+            (kind != 9 || floor_->getCupboardItem()->isVisible())) {
             unit = u;
             return true;
         }

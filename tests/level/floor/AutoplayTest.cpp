@@ -108,13 +108,31 @@ INSTANTIATE_TEST_SUITE_P(Played, AutoplayClears,
                              return "Level" + std::to_string(info.param.level);
                          });
 
-// The benchmark and the autoplay demo wait the games out: the longer popups shift every service,
-// and a tool fetched in the frame a service uses up another of its kind must still count as
-// fetched.
-TEST_F(Autoplay, WaitingOutEveryServiceGameItStillPlaysLevelSixtyToItsResult) {
-    playLevel(60, false);
+struct EndedLevel {
+    int level;
+    bool solving;
+};
+
+class AutoplayEnds : public Autoplay, public ::testing::WithParamInterface<EndedLevel> {};
+
+// Levels the player may lose but must play to their result without a tap that misses: the
+// benchmark and the autoplay demo wait the games out, which shifts every service, and a tool
+// fetched in the frame a service uses up another of its kind must still count as fetched; on
+// level 45 a unit is tapped for service while it still moves from the last tap, on level 47 a
+// tool is fetched twice in a row (a moving picture lets the tap pass), and on level 48 the
+// stylist, standing at the billing computer, takes its order in the frame of the tap.
+TEST_P(AutoplayEnds, ToItsResultWithEveryTapAnswered) {
+    playLevel(GetParam().level, GetParam().solving);
     EXPECT_GT(served, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Played, AutoplayEnds,
+                         ::testing::Values(EndedLevel{60, false}, EndedLevel{45, true}, EndedLevel{47, true},
+                                           EndedLevel{48, true}),
+                         [](const ::testing::TestParamInfo<EndedLevel>& info) {
+                             return "Level" + std::to_string(info.param.level) +
+                                    (info.param.solving ? "Solving" : "WaitingOut");
+                         });
 
 // With serve-all armed on a new game, the pointer at its button holds the floor for 8 s.
 TEST_F(Autoplay, TheScriptedPlayerWaitsOutTheServeAllPointer) {

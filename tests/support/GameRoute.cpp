@@ -7,12 +7,14 @@
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/meta/MainScreen.h"
 #include "Classes/meta/PowerUp.h"
+#include "Classes/services/ServicePopup.h"
 #include "Classes/shop/UpgradePopup.h"
 #include "Classes/state/GameApplication.h"
 #include "Classes/state/DesignData.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/ProgressStore.h"
 #include "engine/base/Format.h"
+#include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -209,7 +211,12 @@ PlayArea* GameRoute::mapToFloor(int level) {
 
 bool GameRoute::playFloor(PlayArea* floor, bool act) {
     ScriptedPlayer player(floor, {[this](engine::Point p) { h_.tapAt(p); }, [this] { return h_.time(); }});
-    player.setPopupSolver([this](ServicePopup& popup) { solveServicePopup(h_, popup); });
+    player.setPopupSolver([this](ServicePopup& popup) {
+        // The game frees a popup that closes (its time ran out) while a solver may still be
+        // playing it; held here, it stays readable until the solver returns.
+        const engine::RefPtr<ServicePopup> held(&popup);
+        solveServicePopup(h_, popup);
+    });
     const double start = h_.time();
     // The floor opens in about 6 s and ends 3 to 3.5 s after its clock; a walk-through can hold
     // the clock for a while.

@@ -67,11 +67,12 @@ protected:
     }
 
     // Launches a new game and, before the map opens, marks the levels below `level` cleared with
-    // `stars` each and every walk-through seen.
-    void launchAt(int level, int stars = 3) {
+    // `stars` each and, unless told otherwise, every walk-through seen (a walk-through holds the
+    // level's clock until it is followed, so a level lost by waiting needs none).
+    void launchAt(int level, int stars = 3, bool walkThroughsSeen = true) {
         ASSERT_NE(route.launch(), nullptr) << route.failure();
         ASSERT_EQ(wallet(), NewGame);
-        test::GameRoute::markWalkThroughsSeen();
+        if (walkThroughsSeen) test::GameRoute::markWalkThroughsSeen();
         test::GameRoute::markCleared(level - 1, stars);
     }
 
@@ -133,7 +134,7 @@ protected:
 };
 
 TEST_F(GameLoop, ANewGameWinsLevelOneAndComesBackToTheMapWithLevelTwoOpen) {
-    launchAt(1);
+    launchAt(1, 0, false);
     ASSERT_NE(route.titleToMap(), nullptr) << route.failure();
     LevelScreen* map = route.map();
     EXPECT_EQ(map->thumbnail(0)->opacity(), 255);
@@ -141,6 +142,7 @@ TEST_F(GameLoop, ANewGameWinsLevelOneAndComesBackToTheMapWithLevelTwoOpen) {
 
     PlayArea* floor = toFloor(1, NewGame);
     ASSERT_NE(floor, nullptr) << route.failure();
+    EXPECT_TRUE(isHintAvailable) << "a new game's first level walks the player through its first service";
     ASSERT_TRUE(route.playToResult(floor)) << route.failure() << "\n" << route.trace();
     SuccessPopup* popup = route.successPopup();
     ASSERT_NE(popup, nullptr) << route.trace();

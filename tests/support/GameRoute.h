@@ -32,8 +32,8 @@ public:
     MainScreen* launch();
     // The save of a player who has cleared the first `levels` levels with `stars` each.
     static void markCleared(int levels, int stars);
-    // The save of a player who has seen every walk-through (they hold the floor's first
-    // customer of a level, and the scripted player does not follow them).
+    // The save of a player who has seen every walk-through, so no level holds its first
+    // customer for one.
     static void markWalkThroughsSeen();
     // Play on the title screen, until the level map has slid in.
     LevelScreen* titleToMap();

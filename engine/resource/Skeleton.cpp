@@ -34,6 +34,93 @@ const Json* member(const Json& object, const char* name) {
     return found == object.end() ? nullptr : &*found;
 }
 
+// An optional number of an object: its default when absent, an error when it is something else
+// or out of range.
+std::optional<std::string> readNumber(const Json& object, const char* name, const std::string& owner, float& out) {
+    const Json* value = member(object, name);
+    if (!value) return std::nullopt;
+    if (!value->is_number() || !(std::fabs(value->get<double>()) <= kMaxCoordinate))
+        return format("%s has a \"%s\" that is not a number in range", owner.c_str(), name);
+    out = static_cast<float>(value->get<double>());
+    return std::nullopt;
+}
+
+std::optional<std::string> readAttachment(const Json& json, const std::string& owner, SkeletonAttachmentData& out) {
+    if (!json.is_object()) return format("%s has an \"attachment\" that is not an object", owner.c_str());
+    const Json* picture = member(json, "picture");
+    if (!picture || !picture->is_string()) return format("%s has an attachment with no \"picture\"", owner.c_str());
+    out.picture = picture->get<std::string>();
+    for (auto [name, field] : {std::pair{"x", &out.center.x}, {"y", &out.center.y}, {"width", &out.size.width},
+                               {"height", &out.size.height}, {"rotation", &out.rotation}}) {
+        if (auto error = readNumber(json, name, owner, *field)) return error;
+    }
+    if (out.size.width < 0 || out.size.height < 0) return format("%s has an attachment of negative size", owner.c_str());
+    return std::nullopt;
+}
+
+int indexOf(const auto& list, const std::string& name) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+// "bones": { "<bone>": { "rotate": [[t, degrees], ...], "translate": [[t, x, y], ...],
+// "scale": [[t, x, y], ...] } }, keys in time order within the animation.
+std::optional<std::string> readTimelines(const Json& bones, const SkeletonData& skeleton, SkeletonAnimationData& out) {
+    if (!bones.is_object()) return format("animation \"%s\" has \"bones\" that are not an object", out.name.c_str());
+    for (const auto& [boneName, timelines] : bones.items()) {
+        const int bone = indexOf(skeleton.bones, boneName);
+        if (bone < 0) return format("animation \"%s\" moves an unknown bone \"%s\"", out.name.c_str(), boneName.c_str());
+        if (!timelines.is_object())
+            return format("animation \"%s\" bone \"%s\" is not an object", out.name.c_str(), boneName.c_str());
+        for (const auto& [kindName, keys] : timelines.items()) {
+            SkeletonTimeline timeline;
+            timeline.bone = bone;
+            std::size_t values = 2;
+            if (kindName == "rotate") {
+                timeline.kind = SkeletonTimeline::Kind::Rotate;
+                values = 1;
+            } else if (kindName == "translate") {
+                timeline.kind = SkeletonTimeline::Kind::Translate;
+            } else if (kindName == "scale") {
+                timeline.kind = SkeletonTimeline::Kind::Scale;
+            } else {
+                return format("animation \"%s\" bone \"%s\" has an unknown timeline \"%s\"", out.name.c_str(),
+                              boneName.c_str(), kindName.c_str());
+            }
+            const std::string owner = format("animation \"%s\" bone \"%s\" %s", out.name.c_str(), boneName.c_str(),
+                                             kindName.c_str());
+            if (!keys.is_array() || keys.empty()) return owner + " has no keys";
+            for (const Json& key : keys) {
+                bool numbers = key.is_array() && key.size() == values + 1;
+                for (std::size_t i = 0; numbers && i < key.size(); ++i)
+                    numbers = key[i].is_number() && std::fabs(key[i].get<double>()) <= kMaxCoordinate;
+                if (!numbers) return owner + format(" has a key that is not %zu numbers", values + 1);
+                SkeletonKey parsed{key[0].get<double>(), key[1].get<float>(), values > 1 ? key[2].get<float>() : 0};
+                if (parsed.time < 0 || (!timeline.keys.empty() && parsed.time < timeline.keys.back().time))
+                    return owner + " has keys out of time order";
+                timeline.keys.push_back(parsed);
+            }
+            out.timelines.push_back(std::move(timeline));
+        }
+    }
+    return std::nullopt;
+}
+
+// "slots": { "<slot>": { "picture": "<name>" } }: what the slot shows while the animation plays.
+std::optional<std::string> readSwaps(const Json& slots, const SkeletonData& skeleton, SkeletonAnimationData& out) {
+    if (!slots.is_object()) return format("animation \"%s\" has \"slots\" that are not an object", out.name.c_str());
+    for (const auto& [slotName, swap] : slots.items()) {
+        const int slot = indexOf(skeleton.slots, slotName);
+        if (slot < 0) return format("animation \"%s\" changes an unknown slot \"%s\"", out.name.c_str(), slotName.c_str());
+        const Json* picture = swap.is_object() ? member(swap, "picture") : nullptr;
+        if (!picture || !picture->is_string())
+            return format("animation \"%s\" slot \"%s\" has no \"picture\"", out.name.c_str(), slotName.c_str());
+        out.swaps.push_back({slot, picture->get<std::string>()});
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> readSkeleton(const Json& root, SkeletonData& out) {
     if (!root.is_object()) return "the file is not a JSON object";
     const Json* skeleton = member(root, "skeleton");
@@ -60,10 +147,20 @@ std::optional<std::string> readSkeleton(const Json& root, SkeletonData& out) {
         for (const Json& bone : *bones) {
             const Json* name = bone.is_object() ? member(bone, "name") : nullptr;
             if (!name || !name->is_string()) return "a bone has no \"name\"";
-            SkeletonBoneData data{name->get<std::string>(), {}};
+            SkeletonBoneData data;
+            data.name = name->get<std::string>();
             if (const Json* parent = member(bone, "parent")) {
                 if (!parent->is_string()) return format("bone \"%s\" has a \"parent\" that is not a name", data.name.c_str());
                 data.parent = parent->get<std::string>();
+                // Parents come first, so a pose is worked out in one pass down the list.
+                data.parentIndex = indexOf(out.bones, data.parent);
+                if (data.parentIndex < 0)
+                    return format("bone \"%s\" has a parent \"%s\" not listed before it", data.name.c_str(),
+                                  data.parent.c_str());
+            }
+            const std::string owner = format("bone \"%s\"", data.name.c_str());
+            for (auto [field, value] : {std::pair{"x", &data.position.x}, {"y", &data.position.y}, {"rotation", &data.rotation}}) {
+                if (auto error = readNumber(bone, field, owner, *value)) return error;
             }
             out.bones.push_back(std::move(data));
         }
@@ -79,9 +176,13 @@ std::optional<std::string> readSkeleton(const Json& root, SkeletonData& out) {
             if (const Json* bone = member(slot, "bone")) {
                 if (!bone->is_string()) return format("slot \"%s\" has a \"bone\" that is not a name", data.name.c_str());
                 data.bone = bone->get<std::string>();
-                bool known = out.bones.empty();
-                for (const SkeletonBoneData& b : out.bones) known = known || b.name == data.bone;
-                if (!known) return format("slot \"%s\" is on an unknown bone \"%s\"", data.name.c_str(), data.bone.c_str());
+                data.boneIndex = indexOf(out.bones, data.bone);
+                if (data.boneIndex < 0 && !out.bones.empty())
+                    return format("slot \"%s\" is on an unknown bone \"%s\"", data.name.c_str(), data.bone.c_str());
+            }
+            if (const Json* attachment = member(slot, "attachment")) {
+                if (auto error = readAttachment(*attachment, format("slot \"%s\"", data.name.c_str()), data.attachment))
+                    return error;
             }
             if (const Json* color = member(slot, "color")) {
                 std::optional<Color4F> parsed = color->is_string() ? parseColor(color->get<std::string>()) : std::nullopt;
@@ -100,7 +201,14 @@ std::optional<std::string> readSkeleton(const Json& root, SkeletonData& out) {
             double seconds = duration->get<double>();
             if (!(seconds >= 0) || !std::isfinite(seconds))
                 return format("animation \"%s\" has a negative duration", name.c_str());
-            out.animations.push_back({name, seconds});
+            SkeletonAnimationData data{name, seconds, {}, {}};
+            if (const Json* bones = member(animation, "bones")) {
+                if (auto error = readTimelines(*bones, out, data)) return error;
+            }
+            if (const Json* slots = member(animation, "slots")) {
+                if (auto error = readSwaps(*slots, out, data)) return error;
+            }
+            out.animations.push_back(std::move(data));
         }
     }
     return std::nullopt;
@@ -138,7 +246,7 @@ LoadResult<SkeletonData> loadSkeleton(const FileUtils& files, const std::string&
     if (!result)
         return LoadResult<SkeletonData>::failure(format("\"%s\": %s", (base + suffix).c_str(), result.error().c_str()));
     if (result.value().name.empty()) result.value().name = base;
-    // Our runtime draws a skeleton as its box, so the atlas is optional.
+    // Our runtime draws a skeleton from its slots' own pictures, so the atlas is optional.
     result.value().hasAtlas = files.exists(base + ".atlas");
     return result;
 }

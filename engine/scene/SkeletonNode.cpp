@@ -1,12 +1,42 @@
 #include "engine/scene/SkeletonNode.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/Render.h"
 
 namespace engine {
+
+namespace {
+
+// Keys ease in and out of each other, as a limb slows at the end of its swing.
+float ease(float u) { return u * u * (3 - 2 * u); }
+
+// The timeline's values at `time`: held before the first key and after the last.
+Point sample(const SkeletonTimeline& timeline, double time) {
+    const std::vector<SkeletonKey>& keys = timeline.keys;
+    if (time <= keys.front().time) return {keys.front().x, keys.front().y};
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        if (time >= keys[i].time) continue;
+        const SkeletonKey& from = keys[i - 1];
+        const SkeletonKey& to = keys[i];
+        const float u = ease(static_cast<float>((time - from.time) / (to.time - from.time)));
+        return {from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u};
+    }
+    return {keys.back().x, keys.back().y};
+}
+
+// Placed at `at`, then turned, then scaled.
+AffineTransform place(Point at, float degrees, float scaleX = 1, float scaleY = 1) {
+    const float radians = degrees * std::numbers::pi_v<float> / 180;
+    const float c = std::cos(radians), s = std::sin(radians);
+    return {c * scaleX, s * scaleX, -s * scaleY, c * scaleY, at.x, at.y};
+}
+
+}  // namespace
 
 SkeletonNode* SkeletonNode::create(const std::string& name, float scale) {
     return engine::create<SkeletonNode>(name, scale);
@@ -125,6 +155,62 @@ void SkeletonNode::internalStep(float dt) {
             t.time = t.current.duration;
         }
     }
+}
+
+std::vector<SkeletonPart> SkeletonNode::pose() const {
+    struct BonePose {
+        Point offset;
+        float rotation = 0;
+        float scaleX = 1, scaleY = 1;
+    };
+    std::vector<BonePose> moved(data_.bones.size());
+    std::vector<const std::string*> pictures;
+    for (const SkeletonSlotData& slot : data_.slots) pictures.push_back(&slot.attachment.picture);
+    for (const auto& [index, track] : tracks_) {
+        if (!track.playing) continue;
+        const SkeletonAnimationData* playing = data_.findAnimation(track.current.name);
+        if (!playing) continue;
+        const double time = std::min(track.time, playing->duration);
+        for (const SkeletonTimeline& timeline : playing->timelines) {
+            const Point value = sample(timeline, time);
+            BonePose& bone = moved[static_cast<std::size_t>(timeline.bone)];
+            switch (timeline.kind) {
+                case SkeletonTimeline::Kind::Rotate:
+                    bone.rotation = value.x;
+                    break;
+                case SkeletonTimeline::Kind::Translate:
+                    bone.offset = value;
+                    break;
+                case SkeletonTimeline::Kind::Scale:
+                    bone.scaleX = value.x;
+                    bone.scaleY = value.y;
+                    break;
+            }
+        }
+        for (const SkeletonSlotSwap& swap : playing->swaps) pictures[static_cast<std::size_t>(swap.slot)] = &swap.picture;
+    }
+
+    // From skeleton units (origin at the feet) to the content box.
+    const AffineTransform origin{scale_, 0, 0, scale_, -data_.bounds.origin.x * scale_, -data_.bounds.origin.y * scale_};
+    std::vector<AffineTransform> world;
+    world.reserve(data_.bones.size());
+    for (std::size_t i = 0; i < data_.bones.size(); ++i) {
+        const SkeletonBoneData& bone = data_.bones[i];
+        const BonePose& pose = moved[i];
+        const AffineTransform& parent = bone.parentIndex < 0 ? origin : world[static_cast<std::size_t>(bone.parentIndex)];
+        world.push_back(parent.concat(place(bone.position + pose.offset, bone.rotation + pose.rotation, pose.scaleX, pose.scaleY)));
+    }
+
+    std::vector<SkeletonPart> parts;
+    for (std::size_t i = 0; i < data_.slots.size() && i < slots_.size(); ++i) {
+        const SkeletonSlotData& slot = data_.slots[i];
+        if (pictures[i]->empty() || !(slots_[i].color.a > 0)) continue;
+        const AffineTransform& bone = slot.boneIndex < 0 ? origin : world[static_cast<std::size_t>(slot.boneIndex)];
+        const AffineTransform at = bone.concat(place(slot.attachment.center, slot.attachment.rotation));
+        const float w = slot.attachment.size.width / 2, h = slot.attachment.size.height / 2;
+        parts.push_back({pictures[i], {at.apply({-w, -h}), at.apply({w, -h}), at.apply({w, h}), at.apply({-w, h})}, slots_[i].color});
+    }
+    return parts;
 }
 
 void SkeletonNode::draw(DrawList& list, const AffineTransform& world) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <deque>
 #include <map>
 #include <string>
@@ -16,11 +17,20 @@ struct SkeletonSlot {
     Color4F color;
 };
 
+// A slot's picture as the current pose places it: its corners (bottom-left, bottom-right,
+// top-right, top-left) in the node's content space, and the slot's colour.
+struct SkeletonPart {
+    const std::string* picture = nullptr;
+    std::array<Point, 4> corners{};
+    Color4F color;
+};
+
 // Our skeleton runtime: tracks of named animations with durations from the file, a queue per
-// track, slots with setup colours. The content box is the file's declared bounds: size (w, h),
-// with the skeleton's origin at local (-x, -y), so anchor (0.5, 0) puts the position at the
-// feet. Tracks advance with game time while the node runs and is not paused; no animation
-// event reaches the game.
+// track, slots with setup colours and pictures hung on bones. The content box is the file's
+// declared bounds: size (w, h), with the skeleton's origin at local (-x, -y), so anchor
+// (0.5, 0) puts the position at the feet. Tracks advance with game time while the node runs
+// and is not paused; no animation event reaches the game. The pose is worked out only when a
+// backend asks for it (`pose`), so a headless run never does.
 class SkeletonNode : public Node {
 public:
     // Loads "<name>.json" (the atlas is only checked for); `scale` scales the bounds.
@@ -47,6 +57,10 @@ public:
     std::size_t queuedCount(int track) const;
     const SkeletonData& data() const { return data_; }
     const std::string& skeletonName() const { return data_.name; }
+    // The slots' pictures in drawing order, placed by the animations now playing (track 0,
+    // then track 1 over it), each key eased into the next. Slots with no picture, or fully
+    // transparent, are left out.
+    std::vector<SkeletonPart> pose() const;
 
     void draw(DrawList& list, const AffineTransform& world) const override;
 

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/SkeletonNode.h"
 
 namespace engine {
 
@@ -454,6 +455,25 @@ void SdlRenderer::drawLabel(const DrawCommand& command) {
     drawArt(cached, quad, 0, 0, 1, 1, modulate(command.tint, command.opacity));
 }
 
+void SdlRenderer::drawFigure(const DrawCommand& command, Size box, const std::vector<SkeletonPart>& parts) {
+    // The parts are placed in the node's content box; its world corners give the way there.
+    const Point origin = command.corners[0];
+    const Point across = (command.corners[1] - origin) * (1 / box.width);
+    const Point up = (command.corners[3] - origin) * (1 / box.height);
+    for (const SkeletonPart& part : parts) {
+        std::array<Point, 4> corners;
+        for (std::size_t i = 0; i < 4; ++i) corners[i] = origin + across * part.corners[i].x + up * part.corners[i].y;
+        Cached* cached = picture(*part.picture, pixelSize(corners));
+        if (!cached) continue;
+        auto channel = [](std::uint8_t value, float factor) {
+            return static_cast<std::uint8_t>(std::lround(value * std::clamp(factor, 0.0f, 1.0f)));
+        };
+        const Color3B tint{channel(command.tint.r, part.color.r), channel(command.tint.g, part.color.g),
+                           channel(command.tint.b, part.color.b)};
+        drawArt(*cached, corners, 0, 0, 1, 1, modulate(tint, channel(command.opacity, part.color.a)));
+    }
+}
+
 Size SdlRenderer::measureText(const std::string& text, const std::string& font, float size, bool bold) {
     // One design point is one pixel of the font at the window's design size.
     return text_.measureAt(text, font, size, bold);
@@ -580,10 +600,17 @@ void SdlRenderer::drawParticles(const DrawCommand& command) {
 }
 
 void SdlRenderer::drawSkeleton(const DrawCommand& command) {
-    // Our skeletons have no art: the figure is its bounding box in the file's own colour, with
-    // the animation playing on it written underneath.
     Size box = command.source.node ? command.source.node->size() : Size{};
     if (!(box.width > 0 && box.height > 0)) return;
+    if (const auto* skeleton = dynamic_cast<const SkeletonNode*>(command.source.node)) {
+        std::vector<SkeletonPart> parts = skeleton->pose();
+        if (!parts.empty()) {
+            drawFigure(command, box, parts);
+            return;
+        }
+    }
+    // A skeleton with no pictures is its bounding box in the file's own colour, with the
+    // animation playing on it written underneath.
     std::string key = "skeleton\x1f" + command.picture;
     const Size pixels = pixelSize(command.corners);
     auto found = pictures_.find(key);

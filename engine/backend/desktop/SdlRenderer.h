@@ -19,6 +19,7 @@ namespace engine {
 
 class FontTable;
 class Node;
+struct SkeletonPart;
 
 // A picture's file (empty when the asset pack has none) and its size in design points.
 struct PictureInfo {
@@ -142,6 +143,7 @@ private:
     void drawRadial(const DrawCommand& command, const Cached& art, float fraction, SDL_Color color);
     void drawParticles(const DrawCommand& command);
     void drawSkeleton(const DrawCommand& command);
+    void drawFigure(const DrawCommand& command, Size box, const std::vector<SkeletonPart>& parts);
     SDL_Texture* dot();
     void pushClip(const DrawCommand& command);
     void popClip();

@@ -15,6 +15,7 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True
 
+import make_figures  # noqa: E402
 import make_floor_map  # noqa: E402
 import make_images_tsv  # noqa: E402
 import make_language_pictures  # noqa: E402
@@ -33,7 +34,7 @@ problems = []
 
 def generators_up_to_date(text_path):
     runs = [(make_images_tsv, ([str(text_path)] if text_path else []) + ["--check"])]
-    runs += [(m, ["--check"]) for m in (make_floor_map, make_skeletons, make_particles, make_translations,
+    runs += [(m, ["--check"]) for m in (make_floor_map, make_skeletons, make_figures, make_particles, make_translations,
                                              make_language_pictures, make_pictures)]
     for module, args in runs:
         try:

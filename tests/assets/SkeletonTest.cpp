@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/resource/FileUtils.h"
+#include "engine/resource/PngHeader.h"
 #include "engine/resource/SkeletonData.h"
 
 namespace {
@@ -96,9 +98,48 @@ TEST(AssetSkeletons, EveryViewLoadsWithItsBoxAnimationsAndSlots) {
             EXPECT_EQ(glow->color, (engine::Color4F{1, 1, 1, 0}));
         } else {
             EXPECT_EQ(glow, nullptr);
-            EXPECT_TRUE(skeleton.slots.empty());
         }
         EXPECT_FALSE(skeleton.hasAtlas);
+    }
+}
+
+// The figures are drawn from the pack's own part pictures: every picture a slot shows, at setup
+// or in a mood, must be in the pack, or the window draws a named box on the actor instead. A
+// picture of other proportions than its slot's box comes out stretched. A looping animation
+// whose last key differs from its first jerks at every loop, and a key after the end is never
+// reached.
+TEST(AssetSkeletons, EveryFigurePartIsInThePackAndEveryAnimationLoopsSmoothly) {
+    engine::FileUtils files(PLOVENHART_ASSETS);
+    for (const View& view : allViews()) {
+        SCOPED_TRACE(view.file);
+        auto loaded = engine::loadSkeleton(files, view.file);
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        const engine::SkeletonData& skeleton = loaded.value();
+        for (const char* part : {"Head", "Hair", "Body"}) EXPECT_NE(skeleton.findSlot(part), nullptr) << part;
+        auto expectPicture = [&](const std::string& picture, engine::Size box) {
+            std::optional<std::string> bytes = files.readFile(picture);
+            ASSERT_TRUE(bytes) << picture << " is not in the pack";
+            std::optional<engine::Size> size = engine::pngSize(*bytes);
+            ASSERT_TRUE(size) << picture << " is not a PNG";
+            EXPECT_NEAR(size->width / size->height, box.width / box.height, 0.02f) << picture;
+        };
+        for (const engine::SkeletonSlotData& slot : skeleton.slots) {
+            SCOPED_TRACE(slot.name);
+            ASSERT_FALSE(slot.attachment.picture.empty());
+            expectPicture(slot.attachment.picture, slot.attachment.size);
+        }
+        for (const engine::SkeletonAnimationData& animation : skeleton.animations) {
+            SCOPED_TRACE(animation.name);
+            for (const engine::SkeletonSlotSwap& swap : animation.swaps)
+                expectPicture(swap.picture, skeleton.slots[static_cast<std::size_t>(swap.slot)].attachment.size);
+            for (const engine::SkeletonTimeline& timeline : animation.timelines) {
+                const engine::SkeletonKey& first = timeline.keys.front();
+                const engine::SkeletonKey& last = timeline.keys.back();
+                EXPECT_LE(last.time, animation.duration + 1e-6) << skeleton.bones[static_cast<std::size_t>(timeline.bone)].name;
+                EXPECT_EQ(first.x, last.x) << skeleton.bones[static_cast<std::size_t>(timeline.bone)].name;
+                EXPECT_EQ(first.y, last.y) << skeleton.bones[static_cast<std::size_t>(timeline.bone)].name;
+            }
+        }
     }
 }
 

@@ -273,6 +273,43 @@ TEST_F(DesktopScreen, ASkeletonIsItsBoxWithItsAnimationWrittenUnder) {
     EXPECT_GT(caption, 10) << "no animation name under the figure";
 }
 
+// A skeleton with pictures shows them where its bones put them, turned by the animation and
+// mirrored with the actor, and neither its box nor a caption.
+TEST_F(DesktopScreen, ASkeletonDrawsItsPicturesWhereItsBonesHoldThem) {
+    // The arm's joint is 50 above the feet at (568, 200); the picture hangs 20 below it, 15 to
+    // the side, 20 x 40: x 573..593, y 210..250. Raised, it turns about the joint to y 250..290.
+    struct Case {
+        const char* animation;
+        float scaleX;
+        int redX, redY;
+        int emptyX, emptyY;
+    };
+    const Case cases[] = {
+        {"Hang", 1, 583, 230, 583, 270},
+        {"Raise", 1, 553, 270, 583, 230},
+        {"Hang", -1, 553, 230, 583, 230},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.animation) + (c.scaleX < 0 ? ", mirrored" : ""));
+        engine::SkeletonNode* figure = engine::SkeletonNode::create("Test Arm");
+        figure->setAnchor({0.5f, 0});
+        figure->setPosition(568, 200);
+        figure->setScaleX(c.scaleX);
+        figure->setAnimation(0, c.animation, true);
+        scene_->add(figure);
+        Image image = frame();
+        EXPECT_TRUE(near(image.at(c.redX, 640 - c.redY), {255, 0, 0, 255})) << describe(image.at(c.redX, 640 - c.redY));
+        EXPECT_TRUE(dark(image.at(c.emptyX, 640 - c.emptyY))) << "the picture is also where the pose does not put it";
+        EXPECT_TRUE(dark(image.at(568, 640 - 290))) << "the skeleton's box is drawn";
+        int caption = 0;
+        for (int x = 540; x < 600; ++x) {
+            for (int y = 640 - 198; y < 640 - 186; ++y) caption += image.at(x, y).r > 200 ? 1 : 0;
+        }
+        EXPECT_EQ(caption, 0) << "an animation name is written under the figure";
+        scene_->remove(figure);
+    }
+}
+
 TEST_F(DesktopScreen, ClippingShowsChildrenInsideTheStencilOrAroundIt) {
     // Each clips a green picture over its half of the window to a 40 x 40 stencil.
     struct Case {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,91 @@ TEST_F(Skeletons, TracksStandStillWhilePaused) {
     node->pause();
     h.step(6);
     EXPECT_EQ(node->trackTime(0), before);
+}
+
+// An arm of two bones, 20 wide: the shoulder 50 above the feet, the elbow 20 below it, each
+// with a picture hanging along it, and the face's picture that moods swap.
+const char* kArm = R"({ "skeleton": { "name": "Arm", "x": -10, "y": 0, "width": 20, "height": 100 },
+  "bones": [ { "name": "root" }, { "name": "arm", "parent": "root", "y": 50 },
+             { "name": "fore", "parent": "arm", "y": -20 } ],
+  "slots": [ { "name": "Glow", "bone": "root", "color": "ffffff00", "attachment": { "picture": "glow", "width": 20, "height": 100 } },
+             { "name": "Upper", "bone": "arm", "attachment": { "picture": "upper", "y": -10, "width": 2, "height": 20 } },
+             { "name": "Lower", "bone": "fore", "attachment": { "picture": "lower", "y": -10, "width": 2, "height": 20 } },
+             { "name": "Face", "bone": "root", "attachment": { "picture": "smile", "y": 90, "width": 10, "height": 10 } },
+             { "name": "Empty", "bone": "root" } ],
+  "animations": {
+    "Rest": { "duration": 1 },
+    "Bend": { "duration": 1, "bones": { "arm": { "rotate": [[0, 0], [1, 90]] } } },
+    "Straight": { "duration": 1, "bones": { "arm": { "rotate": [[0, 0]] } } },
+    "Shift": { "duration": 1, "bones": { "arm": { "translate": [[0, 5, 0]] } } },
+    "Stretch": { "duration": 1, "bones": { "arm": { "scale": [[0, 1, 2]] } } },
+    "Frown": { "duration": 1, "slots": { "Face": { "picture": "frown" } } } } })";
+
+class Poses : public NodeKinds {
+protected:
+    SkeletonNode* arm(float scale = 1) {
+        auto parsed = parseSkeleton(kArm);
+        EXPECT_TRUE(parsed.ok()) << parsed.error();
+        auto* node = SkeletonNode::create(parsed.value(), scale);
+        scene->add(node);
+        return node;
+    }
+    static const SkeletonPart* part(const std::vector<SkeletonPart>& parts, const std::string& picture) {
+        for (const SkeletonPart& p : parts)
+            if (*p.picture == picture) return &p;
+        return nullptr;
+    }
+    static Point centre(const SkeletonPart& p) { return (p.corners[0] + p.corners[2]) * 0.5f; }
+};
+
+TEST_F(Poses, BonesCarryTheirChildrenAndTheirPicturesAsTheKeysSay) {
+    struct Case {
+        const char* what;
+        const char* track0;
+        const char* track1;
+        float seconds;
+        float scale;
+        Point lower;  // the forearm picture's centre in the node's box (the feet at (10, 0))
+    };
+    const float half = 10 * std::sqrt(0.5f) * 3;  // 30 along the arm, turned 45 degrees
+    const Case cases[] = {
+        {"setup pose", nullptr, nullptr, 0, 1, {10, 20}},
+        {"half-way between two keys", "Bend", nullptr, 0.5f, 1, {10 + half, 50 - half}},
+        {"held at the last key", "Bend", nullptr, 1.5f, 1, {40, 50}},
+        {"track 1 over track 0", "Bend", "Straight", 1, 1, {10, 20}},
+        {"an offset moves the child too", "Shift", nullptr, 0, 1, {15, 20}},
+        {"a scale reaches the child", "Stretch", nullptr, 0, 1, {10, -10}},
+        {"the skeleton's own scale", nullptr, nullptr, 0, 2, {20, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkeletonNode* node = arm(c.scale);
+        if (c.track0) node->setAnimation(0, c.track0, false);
+        if (c.track1) node->setAnimation(1, c.track1, false);
+        h.advance(c.seconds);
+        const std::vector<SkeletonPart> parts = node->pose();
+        const SkeletonPart* lower = part(parts, "lower");
+        ASSERT_NE(lower, nullptr);
+        EXPECT_NEAR(centre(*lower).x, c.lower.x, 0.2f);
+        EXPECT_NEAR(centre(*lower).y, c.lower.y, 0.2f);
+        scene->remove(node);
+    }
+}
+
+TEST_F(Poses, MoodsSwapAPictureAndTransparentOrEmptySlotsAreLeftOut) {
+    SkeletonNode* node = arm();
+    auto pictures = [node] {
+        std::vector<std::string> names;
+        for (const SkeletonPart& p : node->pose()) names.push_back(*p.picture);
+        return names;
+    };
+    EXPECT_EQ(pictures(), (std::vector<std::string>{"upper", "lower", "smile"}));
+    node->setAnimation(0, "Frown", true);
+    node->findSlot("Glow")->color.a = 0.5f;
+    EXPECT_EQ(pictures(), (std::vector<std::string>{"glow", "upper", "lower", "frown"}));
+    EXPECT_EQ(node->pose().front().color.a, 0.5f);
+    node->setAnimation(0, "Rest", true);
+    EXPECT_EQ(pictures(), (std::vector<std::string>{"glow", "upper", "lower", "smile"}));
 }
 
 // Cancelling a node's calls is game business: the engine's own stepping of particles and

@@ -5,6 +5,8 @@ pixels per unit, in the flat style of the other pictures. BODIES says what each 
 wears; figure_rig.py hangs the parts on the bones. Nothing here reads the clock or a random
 source.
 """
+from PIL import Image, ImageDraw, ImageFilter
+
 from paint import BLUE, BLUSH, DARK, GOLD, GREEN, MINT, PLUM, RED, ROSE, SCALE, SKY, TEAL, WHITE, Canvas, shade
 
 RES = 2
@@ -60,7 +62,7 @@ SIZES = {
     "hair_side": (48, 52), "beard": (26, 16), "torso": (34, 46), "torso_side": (26, 46), "skirt": (42, 26),
     "dress": (46, 42), "skirt_side": (34, 26), "dress_side": (38, 42), "arm": (11, 28), "fore": (10, 28),
     "leg": (16, 62), "leg_side": (22, 62), "leg_sit": (16, 46), "glow": (90, 152), "glow_sit": (90, 132),
-    "face_side": (22, 20), "head_side": (40, 46), "tie": (8, 26),
+    "face_side": (22, 20), "head_side": (40, 46), "tie": (8, 26), "beard_side": (26, 16),
 }
 
 
@@ -118,8 +120,10 @@ def head(b, view):
             part.circle(x, 3, 3.6, shade(skin, -10))
         part.ellipse(-17, -12, 17, 22, skin)
     if view == "front":
+        # Cheeks: the skin warmed toward rose, so they read on every skin tone.
+        blush = tuple(round(c * 0.62 + r * 0.38) for c, r in zip(skin[0], (238, 110, 120)))
         for x in (-10, 10):
-            part.circle(x, -1, 2.6, ((255, 160, 160, 90), None))
+            part.circle(x, -1, 2.6, (blush, None))
     return part.image()
 
 
@@ -131,17 +135,19 @@ def eyes(part, y, xs, mood, lashes):
         else:
             part.ellipse(x - 1.9, y - 2.4, x + 1.9, y + 2.4, (ink, None))
             part.circle(x + 0.6, y + 1, 0.7, ((255, 255, 255), None))
-        if lashes and mood not in ("pleased", "happy"):
-            part.line([(x + 1.6, y + 2), (x + 3, y + 3.2)], ink, 0.6)
-    for x in xs:
+    for i, x in enumerate(xs):
         # +1 when the nose is to the right of this eye.
         inner = -1 if len(xs) == 2 and x > 0 else 1
+        if lashes and mood not in ("pleased", "happy"):
+            part.line([(x - 1.7 * inner, y + 1.4), (x - 2.9 * inner, y + 2)], ink, 0.6)
         if mood == "angry":
             part.line([(x - 3 * inner, y + 5.2), (x + 2.5 * inner, y + 3.6)], ink, 0.9)
         elif mood == "sad":
             part.line([(x - 3 * inner, y + 3.8), (x + 2.5 * inner, y + 5.2)], ink, 0.9)
         elif mood == "think":
-            part.line([(x - 2.5, y + 4.4 + inner), (x + 2.5, y + 4.4 - inner)], ink, 0.9)
+            # One brow raised, wondering.
+            raised = 6 if i == len(xs) - 1 else 4.4
+            part.line([(x - 2.5, y + raised), (x + 2.5, y + raised)], ink, 0.9)
 
 
 def mouth(part, x, y, mood, lips):
@@ -174,6 +180,16 @@ def face_side(kind, mood):
     return part.image()
 
 
+def beard_side(b):
+    part = Part("beard_side")
+    hair = b["hair"]
+    if b["beard"] == "moustache":
+        part.polygon([(2, 1), (9, 2.5), (11, 0), (8, -1), (3, -0.5)], hair)
+    else:
+        part.polygon([(-6, 7), (-5, -2), (0, -7), (8, -7), (12, -2), (11, 1.5), (6, 0.5), (-1, 2), (-2, 7)], hair)
+    return part.image()
+
+
 def beard(b):
     part = Part("beard")
     hair = b["hair"]
@@ -202,14 +218,15 @@ def hair_front(b):
     elif style == "bob":
         part.polygon([(-19, -9), (-18, 5), (-10, 11.5), (0, 12.5), (10, 11.5), (18, 5), (19, -9), (14, -9), (13, 1),
                       (0, 2), (-13, 1), (-14, -9)], hair)
+    elif style in ("ponytail", "bun", "puffs"):
+        # Tied back: the forehead shows under a swept cap.
+        part.polygon([(-17, -1), (-16, 6), (-9, 11.5), (0, 12.5), (9, 11.5), (16, 6), (17, -1), (13, 5), (6, 7),
+                      (-6, 7), (-13, 5)], hair)
+        part.line([(-9, 10.5), (-5, 7.5)], hair[1], 0.6)
+        part.line([(9, 10.5), (5, 7.5)], hair[1], 0.6)
     else:
         part.polygon([(-18, -6), (-17, 5), (-9, 11.5), (0, 12.5), (9, 11.5), (17, 5), (18, -6), (14, 0), (9, 3),
                       (4, 1), (-2, 4), (-9, 2), (-14, 0)], hair)
-    if style == "puffs":
-        for x in (-17, 17):
-            part.circle(x, 9, 6.5, hair)
-    if style == "bun":
-        part.circle(0, 10, 4, shade(hair, -8))
     return part.image()
 
 
@@ -226,11 +243,13 @@ def hair_back(b):
         part.ellipse(14, -22, 24, 8, hair)
     elif style == "puffs":
         part.ellipse(-19, -2, 19, 22, hair)
+        for x in (-15, 15):
+            part.circle(x, 20, 7, hair)
     elif style == "bob":
         part.rounded(-20, -10, 20, 22, hair, 10)
     elif style == "bun":
         part.ellipse(-18, 0, 18, 22, hair)
-        part.circle(0, 22, 6.5, hair)
+        part.circle(0, 22, 6, shade(hair, -8))
     return part.image()
 
 
@@ -243,7 +262,7 @@ def hair_rear(b):
     elif style == "bob":
         part.rounded(-19, -8, 19, 22, hair, 10)
     else:
-        part.ellipse(-18, -6 if style in ("short", "crop", "side") else -4, 18, 22, hair)
+        part.ellipse(-18, -10, 18, 22, hair)
     if style == "ponytail":
         part.rounded(-4, -22, 4, 4, shade(hair, -10), 4)
     if style == "puffs":
@@ -357,12 +376,19 @@ def leg(b, view):
 
 
 def glow(name):
-    part = Part(name)
+    """A soft warm halo, strongest in the middle, fading out to the picture's edge."""
     w, h = SIZES[name]
-    for i in range(6):
-        inset = i * 4
-        part.ellipse(-w / 2 + inset, -h / 2 + inset, w / 2 - inset, h / 2 - inset, ((255, 236, 140, 34), None))
-    return part.image()
+    size = (w * RES, h * RES)
+    mask = Image.new("L", size, 0)
+    draw = ImageDraw.Draw(mask)
+    rings = 8
+    for i in range(rings):
+        inset = (i + 1) * min(size) / (2.6 * rings)
+        draw.ellipse([inset, inset * h / w, size[0] - inset, size[1] - inset * h / w], fill=round(110 + 145 * i / rings))
+    mask = mask.filter(ImageFilter.GaussianBlur(min(size) / 20))
+    halo = Image.new("RGBA", size, (255, 232, 120, 0))
+    halo.putalpha(mask)
+    return halo
 
 
 def picture_name(body_name, part):
@@ -388,6 +414,7 @@ def pictures():
             parts.update({"skirt": skirt(b, "front"), "skirt_side": skirt(b, "side")})
         if b["beard"]:
             parts["beard"] = beard(b)
+            parts["beard_side"] = beard_side(b)
         if b["tie"]:
             parts["tie"] = tie(b)
         for part, image in parts.items():

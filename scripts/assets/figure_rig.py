@@ -31,7 +31,7 @@ SITTING_BONES = [
 # Where each part sits on its bone: (bone, centre x, centre y).
 PLACES = {
     "glow": ("root", 0, 74), "glow_sit": ("root", 0, 64), "head": ("head", 0, 17), "head_back": ("head", 0, 17),
-    "head_side": ("head", 0, 17), "face": ("head", 0, 21), "face_side": ("head", 6, 21), "beard": ("head", 0, 13),
+    "head_side": ("head", 0, 17), "face": ("head", 0, 21), "face_side": ("head", 6, 21), "beard": ("head", 0, 13), "beard_side": ("head", 6, 13),
     "hair_front": ("head", 0, 30), "hair_back": ("head", 0, 17), "hair_rear": ("head", 0, 17),
     "hair_side": ("head", 0, 19), "torso": ("torso", 0, 21), "torso_back": ("torso", 0, 21),
     "torso_side": ("torso", 0, 21), "tie": ("torso", 0, 30), "skirt": ("hip", 0, -6), "dress": ("hip", 0, -14),
@@ -209,8 +209,10 @@ def parts_of(view, body_name, glow):
                 slot("Body", "torso", "torso_side", picture=own("torso_side"))]
         if skirt:
             out.append(slot("Skirt", "hip", skirt + "_side", picture=own("skirt_side")))
-        out += [slot("Head", "head", "head_side", picture=own("head_side")),
-                slot("Face", "head", "face_side", picture=shared_name(f"face_side_{kind}_normal")),
+        out.append(slot("Head", "head", "head_side", picture=own("head_side")))
+        if b["beard"]:
+            out.append(slot("Beard", "head", "beard_side", picture=own("beard_side")))
+        out += [slot("Face", "head", "face_side", picture=shared_name(f"face_side_{kind}_normal")),
                 slot("Hair", "head", "hair_side", picture=own("hair_side")),
                 slot("Arm", "armR", "arm", picture=own("arm")), slot("Hand", "foreR", "fore", picture=own("fore"))]
         return out

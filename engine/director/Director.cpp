@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Render.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/resource/SkeletonCache.h"
 #include "engine/resource/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
@@ -82,12 +83,19 @@ TextureCache& Director::textures() {
     return *textures_;
 }
 
+SkeletonCache& Director::skeletons() {
+    if (!skeletons_) setAssetRoot("assets");
+    return *skeletons_;
+}
+
 void Director::setAssetRoot(const std::string& root) {
     textures_.reset();
+    skeletons_.reset();
     // Services made earlier (the audio) may hold on to the previous file lookups; keep them.
     if (files_ && audio_) retiredFiles_.push_back(std::move(files_));
     files_ = std::make_unique<FileUtils>(root);
     textures_ = std::make_unique<TextureCache>(*files_);
+    skeletons_ = std::make_unique<SkeletonCache>(*files_);
     std::string manifest = files_->fullPath("images.tsv");
     if (!manifest.empty()) textures_->loadManifest(manifest);
 }

@@ -25,6 +25,7 @@ class Audio;
 class FileUtils;
 class Renderer;
 class Scene;
+class SkeletonCache;
 class TextureCache;
 
 // How one scene replaces another.
@@ -104,8 +105,9 @@ public:
     void setAudio(std::unique_ptr<Audio> audio);
     FileUtils& files();
     TextureCache& textures();
+    SkeletonCache& skeletons();
     // Points file lookups at an asset folder and loads its picture manifest ("images.tsv") when
-    // there is one. Drops every cached texture.
+    // there is one. Drops every cached texture and skeleton.
     void setAssetRoot(const std::string& root);
 
     // Measures text for labels: the size of one without a box, and how far one that must fit
@@ -195,6 +197,7 @@ private:
     std::vector<std::unique_ptr<FileUtils>> retiredFiles_;
     std::unique_ptr<FileUtils> files_;
     std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<SkeletonCache> skeletons_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Application> app_;
     std::unique_ptr<View> view_;

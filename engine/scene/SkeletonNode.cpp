@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/Render.h"
+#include "engine/resource/SkeletonCache.h"
 
 namespace engine {
 
@@ -47,7 +48,7 @@ SkeletonNode* SkeletonNode::create(const SkeletonData& data, float scale) {
 }
 
 bool SkeletonNode::init(const std::string& name, float scale) {
-    auto loaded = loadSkeleton(Director::get().files(), name);
+    auto loaded = Director::get().skeletons().load(name);
     if (!loaded) {
         // Never null: an empty skeleton keeps the actor's tree intact and shows the gap in the log.
         log("skeleton %s: %s", name.c_str(), loaded.error().c_str());
@@ -59,17 +60,21 @@ bool SkeletonNode::init(const std::string& name, float scale) {
 }
 
 bool SkeletonNode::init(const SkeletonData& data, float scale) {
+    return init(std::make_shared<const SkeletonData>(data), scale);
+}
+
+bool SkeletonNode::init(std::shared_ptr<const SkeletonData> data, float scale) {
     setAnchor({0.5f, 0.5f});
-    data_ = data;
+    data_ = std::move(data);
     scale_ = scale;
-    setSize({data_.bounds.size.width * scale, data_.bounds.size.height * scale});
+    setSize({data_->bounds.size.width * scale, data_->bounds.size.height * scale});
     resetToSetupPose();
     return true;
 }
 
 const SkeletonAnimationData* SkeletonNode::animation(const std::string& name) {
-    const SkeletonAnimationData* found = data_.findAnimation(name);
-    if (!found) log("skeleton %s has no animation \"%s\"", data_.name.c_str(), name.c_str());
+    const SkeletonAnimationData* found = data_->findAnimation(name);
+    if (!found) log("skeleton %s has no animation \"%s\"", data_->name.c_str(), name.c_str());
     return found;
 }
 
@@ -103,7 +108,7 @@ void SkeletonNode::clearTrack(int track) { tracks_.erase(track); }
 
 void SkeletonNode::resetToSetupPose() {
     slots_.clear();
-    for (const SkeletonSlotData& slot : data_.slots) slots_.push_back({slot.name, slot.color});
+    for (const SkeletonSlotData& slot : data_->slots) slots_.push_back({slot.name, slot.color});
 }
 
 SkeletonSlot* SkeletonNode::findSlot(const std::string& name) {
@@ -163,12 +168,12 @@ std::vector<SkeletonPart> SkeletonNode::pose() const {
         float rotation = 0;
         float scaleX = 1, scaleY = 1;
     };
-    std::vector<BonePose> moved(data_.bones.size());
+    std::vector<BonePose> moved(data_->bones.size());
     std::vector<const std::string*> pictures;
-    for (const SkeletonSlotData& slot : data_.slots) pictures.push_back(&slot.attachment.picture);
+    for (const SkeletonSlotData& slot : data_->slots) pictures.push_back(&slot.attachment.picture);
     for (const auto& [index, track] : tracks_) {
         if (!track.playing) continue;
-        const SkeletonAnimationData* playing = data_.findAnimation(track.current.name);
+        const SkeletonAnimationData* playing = data_->findAnimation(track.current.name);
         if (!playing) continue;
         const double time = std::min(track.time, playing->duration);
         for (const SkeletonTimeline& timeline : playing->timelines) {
@@ -191,19 +196,19 @@ std::vector<SkeletonPart> SkeletonNode::pose() const {
     }
 
     // From skeleton units (origin at the feet) to the content box.
-    const AffineTransform origin{scale_, 0, 0, scale_, -data_.bounds.origin.x * scale_, -data_.bounds.origin.y * scale_};
+    const AffineTransform origin{scale_, 0, 0, scale_, -data_->bounds.origin.x * scale_, -data_->bounds.origin.y * scale_};
     std::vector<AffineTransform> world;
-    world.reserve(data_.bones.size());
-    for (std::size_t i = 0; i < data_.bones.size(); ++i) {
-        const SkeletonBoneData& bone = data_.bones[i];
+    world.reserve(data_->bones.size());
+    for (std::size_t i = 0; i < data_->bones.size(); ++i) {
+        const SkeletonBoneData& bone = data_->bones[i];
         const BonePose& pose = moved[i];
         const AffineTransform& parent = bone.parentIndex < 0 ? origin : world[static_cast<std::size_t>(bone.parentIndex)];
         world.push_back(parent.concat(place(bone.position + pose.offset, bone.rotation + pose.rotation, pose.scaleX, pose.scaleY)));
     }
 
     std::vector<SkeletonPart> parts;
-    for (std::size_t i = 0; i < data_.slots.size() && i < slots_.size(); ++i) {
-        const SkeletonSlotData& slot = data_.slots[i];
+    for (std::size_t i = 0; i < data_->slots.size() && i < slots_.size(); ++i) {
+        const SkeletonSlotData& slot = data_->slots[i];
         if (pictures[i]->empty() || !(slots_[i].color.a > 0)) continue;
         const AffineTransform& bone = slot.boneIndex < 0 ? origin : world[static_cast<std::size_t>(slot.boneIndex)];
         const AffineTransform at = bone.concat(place(slot.attachment.center, slot.attachment.rotation));
@@ -215,7 +220,7 @@ std::vector<SkeletonPart> SkeletonNode::pose() const {
 
 void SkeletonNode::draw(DrawList& list, const AffineTransform& world) const {
     DrawCommand& command = list.emit(DrawCommand::Kind::Skeleton, *this);
-    command.picture = data_.name;
+    command.picture = data_->name;
     command.text = currentAnimation(0) + "|" + currentAnimation(1);
     setCorners(command, world, Rect(0, 0, size().width, size().height));
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ public:
     bool init(const std::string& name, float scale);
     static SkeletonNode* create(const SkeletonData& data, float scale = 1);
     bool init(const SkeletonData& data, float scale);
+    bool init(std::shared_ptr<const SkeletonData> data, float scale);
 
     // An unknown animation name is logged and changes nothing.
     void setAnimation(int track, const std::string& animation, bool loop);
@@ -55,8 +57,8 @@ public:
     bool isLooping(int track) const;
     float trackTime(int track) const;
     std::size_t queuedCount(int track) const;
-    const SkeletonData& data() const { return data_; }
-    const std::string& skeletonName() const { return data_.name; }
+    const SkeletonData& data() const { return *data_; }
+    const std::string& skeletonName() const { return data_->name; }
     // The slots' pictures in drawing order, placed by the animations now playing (track 0,
     // then track 1 over it), each key eased into the next. Slots with no picture, or fully
     // transparent, are left out.
@@ -83,7 +85,8 @@ private:
     };
     const SkeletonAnimationData* animation(const std::string& name);
 
-    SkeletonData data_;
+    // Shared by every node of the same file.
+    std::shared_ptr<const SkeletonData> data_;
     float scale_ = 1;
     std::vector<SkeletonSlot> slots_;
     std::map<int, Track> tracks_;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/resource/FileUtils.h"
+#include "engine/resource/SkeletonCache.h"
 #include "engine/resource/SkeletonData.h"
 #include "tests/support/TestFiles.h"
 
@@ -151,6 +152,25 @@ TEST(Skeleton, LoadsByNameAndNotesTheAtlas) {
     EXPECT_TRUE(files.missingNames().empty());
 
     EXPECT_EQ(engine::loadSkeleton(files, "Front Sit Girl9").error(), "cannot find \"Front Sit Girl9.json\"");
+}
+
+// Customers of one body type share their views' data, read once; a file missing at one
+// attempt is looked for again at the next.
+TEST(Skeleton, TheCacheReadsAFileOnceAndKeepsNoFailure) {
+    test::TempDir dir;
+    engine::FileUtils files(dir.path());
+    engine::SkeletonCache cache(files);
+    EXPECT_FALSE(cache.load("Front Girl1").ok());
+
+    dir.write("Front Girl1.json", R"({ "skeleton": { "x": -40, "y": 0, "width": 80, "height": 145 } })");
+    auto first = cache.load("Front Girl1");
+    ASSERT_TRUE(first.ok()) << first.error();
+    EXPECT_EQ(first.value()->bounds, engine::Rect(-40, 0, 80, 145));
+
+    dir.write("Front Girl1.json", R"({ "skeleton": { "x": -40, "y": 0, "width": 80, "height": 99 } })");
+    auto second = cache.load("Front Girl1");
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(second.value(), first.value());
 }
 
 TEST(Skeleton, EverySkeletonOfTheAssetPackLoads) {

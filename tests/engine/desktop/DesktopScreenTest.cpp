@@ -310,6 +310,27 @@ TEST_F(DesktopScreen, ASkeletonDrawsItsPicturesWhereItsBonesHoldThem) {
     }
 }
 
+// A shipped customer is a person: face, top and skirt in her own colours where her body is,
+// and no name box or caption.
+TEST_F(DesktopScreen, AShippedCustomerIsDrawnFromHerParts) {
+    Director::get().setAssetRoot(PLOVENHART_SOURCE_DIR "/assets");
+    engine::SkeletonNode* girl = engine::SkeletonNode::create("Front Girl1");
+    girl->setAnchor({0.5f, 0});
+    girl->setPosition(568, 200);
+    girl->setAnimation(0, "Idle", true);
+    scene_->add(girl);
+    Image image = frame();
+    // Feet at y 200: the skirt about 55 above them, the top 80, the face 125.
+    const Probe probes[] = {
+        {"her face", 568, 200 + 128, {252, 224, 204, 255}, false},
+        {"her top", 568, 200 + 82, {226, 96, 128, 255}, false},
+        {"her skirt", 568, 200 + 52, {150, 200, 236, 255}, false},
+        {"beside her, where a box would be", 536, 200 + 82, {}, true},
+        {"under her feet, where a caption would be", 568, 200 - 8, {}, true},
+    };
+    expectProbes(image, probes, 40, true);
+}
+
 TEST_F(DesktopScreen, ClippingShowsChildrenInsideTheStencilOrAroundIt) {
     // Each clips a green picture over its half of the window to a 40 x 40 stencil.
     struct Case {

@@ -101,6 +101,12 @@ bool ScriptedPlayer::canAct() const {
 }
 
 void ScriptedPlayer::think() {
+    // The played popup is forgotten once it has left the floor: the next one may be made at
+    // the same address and must still be played.
+    if (solved_) {
+        const auto& children = floor_->children();
+        if (std::find(children.begin(), children.end(), solved_) == children.end()) solved_ = nullptr;
+    }
     if (!pending_.empty()) {
         Pending& p = pending_.front();
         if (p.done()) {

@@ -380,9 +380,15 @@ void PlayArea::settleService(int kind, int unit) {
         Director::get().audio().stopEffect(ServiceSoundId);
         ServiceSoundId = 0;
     }
-    if (kind == 3) s.StationSprite->setOpacity(Free);
-    Doctor->IsReady = 1;
-    Doctor->showCharacterAngle(Character::AngleFront);
+    if (kind == 3) {
+        s.StationSprite->setOpacity(Free);
+    } else {
+        // A changing-room visit ends on the customer's own clock, with the stylist long gone to
+        // other work: readying her then would let her next order walk off from a service whose
+        // finish is still to come, and its unit would stay busy for good.
+        Doctor->IsReady = 1;
+        Doctor->showCharacterAngle(Character::AngleFront);
+    }
     record->setChairBusy(false);
     if (!customer) return;
     const int served = customer->getNextProcess();

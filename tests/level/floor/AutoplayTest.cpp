@@ -72,8 +72,8 @@ protected:
 
 struct ClearedLevel {
     int level;
-    // Every customer is served: the small levels leave no excuse, and level 10's customers need
-    // the sewing machines' items.
+    // Every customer is served: level 10's customers need the sewing machines' items, and
+    // level 22 loses one when a changing-room visit ending mid-service frees the stylist early.
     bool everyone;
 };
 
@@ -103,7 +103,7 @@ TEST_P(AutoplayClears, TheLevelWithAStarSolvingEveryServiceGame) {
 
 INSTANTIATE_TEST_SUITE_P(Played, AutoplayClears,
                          ::testing::Values(ClearedLevel{5, true}, ClearedLevel{7, true}, ClearedLevel{10, true},
-                                           ClearedLevel{60, false}),
+                                           ClearedLevel{22, true}, ClearedLevel{30, true}, ClearedLevel{60, false}),
                          [](const ::testing::TestParamInfo<ClearedLevel>& info) {
                              return "Level" + std::to_string(info.param.level);
                          });

@@ -470,3 +470,34 @@ TEST_F(FloorPlay, ThrowingAStoredToolAwayCostsACoinAndWithGoal103StopsTheLevel) 
 }
 
 }  // namespace
+
+namespace {
+
+using floor_test::FloorPlay;
+
+// A changing-room visit ends on the customer's own clock: when the stylist is in another service
+// by then, she stays at it, and an order queued meanwhile waits for that service's end.
+TEST_F(FloorPlay, AChangingRoomVisitEndingDuringAnotherServiceLeavesTheStylistAtIt) {
+    play({{3, 61}, {6, 52}});
+    Character* a = seated(0);
+    sendTo(a, 3, 0);
+    Character* b = seated(1);
+    sendTo(b, 6, 0);
+    fetch(14);
+    tapUnit(3, 0);
+    tapUnit(6, 0);
+    tapTool(0);
+    auto popupOpen = [&] { return floor->childByTag(b->getCharacterTag() + ServicePopupTagOffset) != nullptr; };
+    ASSERT_TRUE(h.runUntil(popupOpen, 60 * 30));
+    ASSERT_TRUE(h.runUntil([&] { return !record(3, 0)->isChairBusy(); }, 60 * 30));
+    ASSERT_TRUE(popupOpen()) << "the visit must end while the popup is open";
+    EXPECT_EQ(floor->getDoctor()->IsReady, 0);
+    EXPECT_FALSE(floor->getDoctor()->isWalking());
+    EXPECT_EQ(floor->getDoctorQueue().size(), 1u);
+    // The popup runs out, its service settles, and only then is the tool fetched.
+    ASSERT_TRUE(h.runUntil([&] { return !record(6, 0)->isChairBusy(); }, 60 * 30));
+    EXPECT_EQ(floor->getDoctorQueue().size(), 1u);
+    EXPECT_TRUE(h.runUntil([&] { return floor->getDoctorQueue().empty(); }, 60 * 5));
+}
+
+}  // namespace

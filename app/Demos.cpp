@@ -204,20 +204,26 @@ engine::Scene* MapWithPopup(void (LevelScreen::*enter)()) {
 engine::Scene* SettingsDemo() { return MapWithPopup(&LevelScreen::EnterSettingScreen); }
 engine::Scene* LanguagesDemo() { return MapWithPopup(&LevelScreen::EnterLanguageSelection); }
 
-// The salon floor of the level given with --level (1 when none is), generated as the level start
-// popup does on a new game.
-engine::Scene* FloorDemo() {
+// Loads the save, keeping the level given with --level (1 when none is): a new game's defaults
+// would put it back to 1.
+void LoadAtGivenLevel() {
+    const int level = WhichLevel < 1 ? 1 : WhichLevel;
     LoadFirstTimeData();
-    if (WhichLevel < 1) WhichLevel = 1;
+    WhichLevel = level;
+}
+
+// The salon floor of the level given with --level, generated as the level start popup does on a
+// new game.
+engine::Scene* FloorDemo() {
+    LoadAtGivenLevel();
     LevelGeneration().generateLevel();
     return PlayArea::createScene();
 }
 
 // The floor of FloorDemo with the serve-all power-up armed, as the power-up screen arms it.
 engine::Scene* ServeAllDemo() {
-    LoadFirstTimeData();
+    LoadAtGivenLevel();
     SetPowerUP(4, true);
-    if (WhichLevel < 1) WhichLevel = 1;
     LevelGeneration().generateLevel();
     return PlayArea::createScene();
 }
@@ -239,10 +245,7 @@ engine::Scene* PauseDemo() {
 // The level start popup of the level given with --level (1 when none is) on a new game; PLAY or
 // the video leads on to the floor.
 engine::Scene* LevelStartDemo() {
-    // A new game's defaults put the level back to 1.
-    const int level = WhichLevel < 1 ? 1 : WhichLevel;
-    LoadFirstTimeData();
-    WhichLevel = level;
+    LoadAtGivenLevel();
     return WelcomeScreen::createScene();
 }
 

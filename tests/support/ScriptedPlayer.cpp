@@ -59,6 +59,8 @@ std::vector<const engine::Node*> viewsOf(const Character* c) {
 
 ScriptedPlayer::ScriptedPlayer(PlayArea* floor, Hands hands) : floor_(floor), hands_(std::move(hands)) {}
 
+ScriptedPlayer::~ScriptedPlayer() = default;
+
 ScriptedPlayer::Hands ScriptedPlayer::directorHands() {
     return {[](engine::Point p) {
                 engine::Director& director = engine::Director::get();
@@ -101,11 +103,10 @@ bool ScriptedPlayer::canAct() const {
 }
 
 void ScriptedPlayer::think() {
-    // The played popup is forgotten once it has left the floor: the next one may be made at
-    // the same address and must still be played.
+    // The played popup is forgotten once it has left the floor.
     if (solved_) {
         const auto& children = floor_->children();
-        if (std::find(children.begin(), children.end(), solved_) == children.end()) solved_ = nullptr;
+        if (std::find(children.begin(), children.end(), solved_.get()) == children.end()) solved_.reset();
     }
     if (!pending_.empty()) {
         Pending& p = pending_.front();
@@ -124,7 +125,7 @@ void ScriptedPlayer::think() {
     for (engine::Node* child : floor_->children()) {
         if (auto* popup = dynamic_cast<ServicePopup*>(child)) {
             // A won popup stays up for its closing: it is played once.
-            if (solver_ && popup != solved_) {
+            if (solver_ && popup != solved_.get()) {
                 solved_ = popup;
                 record("solve", engine::format("service popup at %d/%d", popup->WhichStation, popup->ChairIndex), "");
                 solver_(*popup);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 class Node;
@@ -43,6 +44,7 @@ public:
     };
 
     ScriptedPlayer(PlayArea* floor, Hands hands);
+    ~ScriptedPlayer();
     // Taps through the director's input, as the window's mouse does, on the director's game time.
     static Hands directorHands();
 
@@ -95,7 +97,8 @@ private:
     PlayArea* floor_;
     Hands hands_;
     std::function<void(ServicePopup&)> solver_;
-    const ServicePopup* solved_ = nullptr;
+    // Held while remembered, so no later popup can be made at its address.
+    engine::RefPtr<ServicePopup> solved_;
     std::vector<Pending> pending_;
     std::function<void()> next_;
     // The item each sewing machine was ordered for, 0 when it is not.

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include "engine/director/Director.h"
 #include "engine/store/SqliteStore.h"
 #include "tests/support/Harness.h"
+#include "tests/support/KillMidRun.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -55,27 +54,9 @@ TEST(ShopCrash, AKillAtAnyMomentOfRepeatedPurchasesLeavesEveryPackPaidOrPendingO
     engine::RandomSource& random = h.random();
     int paidRuns = 0;
     for (int run = 0; run < 40; ++run) {
-        int acks[2];
-        ASSERT_EQ(pipe(acks), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(acks[0]);
-            buyUntilKilled(path, acks[1]);
-        }
-        close(acks[1]);
-        // Even runs wait for the first paid purchase, so most kills land among purchases
-        // however slow the machine is; odd runs may kill the buyer while it starts.
         int acked = 0;
-        if (run % 2 == 0 && read(acks[0], &acked, sizeof acked) != static_cast<ssize_t>(sizeof acked))
-            ADD_FAILURE() << "the buyer never bought";
-        usleep(random.nextU32() % (run % 2 == 0 ? 5000 : 20000));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the buyer stopped on its own";
-        for (int value; read(acks[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value);) acked = value;
-        close(acks[0]);
+        ASSERT_NO_FATAL_FAILURE(
+            test::killMidRun(run, random, 20000, "buyer", [&](int ack) { buyUntilKilled(path, ack); }, acked));
         if (acked > 0) ++paidRuns;
 
         engine::SqliteStore store(path);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <map>
@@ -9,6 +7,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/store/SqliteStore.h"
+#include "tests/support/KillMidRun.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -38,27 +37,9 @@ TEST(StoreCrash, KilledAtRandomMomentsKeepsEveryFlushedBatch) {
     for (int run = 0; run < 50; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         const std::string prefix = "run" + std::to_string(run) + "_";
-        int acks[2];
-        ASSERT_EQ(pipe(acks), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(acks[0]);
-            writeUntilKilled(path, prefix, acks[1]);
-        }
-        close(acks[1]);
-        // Odd runs may kill the writer while it is still opening the file; even runs wait for
-        // its first flush, so most kills land among flushes however slow the machine is.
         int acked = 0;
-        if (run % 2 == 0 && read(acks[0], &acked, sizeof acked) != static_cast<ssize_t>(sizeof acked))
-            ADD_FAILURE() << "the writer never flushed";
-        usleep(random.nextU32() % (run % 2 == 0 ? 5000 : 25000));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own";
-        for (int value; read(acks[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value);) acked = value;
-        close(acks[0]);
+        ASSERT_NO_FATAL_FAILURE(test::killMidRun(
+            run, random, 25000, "writer", [&](int ack) { writeUntilKilled(path, prefix, ack); }, acked));
 
         SqliteStore store(path);
         ASSERT_TRUE(store.setAsidePath().empty()) << "a killed writer left an unreadable file";

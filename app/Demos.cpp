@@ -204,10 +204,10 @@ engine::Scene* MapWithPopup(void (LevelScreen::*enter)()) {
 engine::Scene* SettingsDemo() { return MapWithPopup(&LevelScreen::EnterSettingScreen); }
 engine::Scene* LanguagesDemo() { return MapWithPopup(&LevelScreen::EnterLanguageSelection); }
 
-// Loads the save, keeping the level given with --level (1 when none is): a new game's defaults
-// would put it back to 1.
-void LoadAtGivenLevel() {
-    const int level = WhichLevel < 1 ? 1 : WhichLevel;
+// Loads the save, keeping the level given with --level (`fallback` when none is): a new game's
+// defaults would put it back to 1.
+void LoadAtGivenLevel(int fallback = 1) {
+    const int level = WhichLevel < 1 ? fallback : WhichLevel;
     LoadFirstTimeData();
     WhichLevel = level;
 }
@@ -278,12 +278,9 @@ private:
 // The level given with --level (5 when none is) of a new game with its walk-throughs done,
 // played by the scripted player; the service games run out their time.
 engine::Scene* AutoplayDemo() {
-    // A first install starts the game at level 1.
-    const int level = WhichLevel >= 1 ? WhichLevel : 5;
-    LoadFirstTimeData();
-    WhichLevel = level;
+    LoadAtGivenLevel(5);
     for (int id = FirstActivityId; id <= LastActivityId; ++id) {
-        engine::Director::get().store().setBool(engine::format("IsHintDoneForActivity_%d_%d", Running_View, id), true);
+        engine::Director::get().store().setBool(HintDoneKey(id), true);
     }
     LevelGeneration().generateLevel();
     isHintAvailable = false;

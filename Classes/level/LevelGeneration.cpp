@@ -152,7 +152,7 @@ int LevelGeneration::getHintActivity() {
     engine::Store& store = engine::Director::get().store();
     for (int id = FirstActivityId; id <= LastActivityId; ++id) {
         if (DC_getActivityUnlockLevel(id) != WhichLevel) continue;
-        if (!store.getBool(engine::format("IsHintDoneForActivity_%d_%d", Running_View, id))) return id;
+        if (!store.getBool(HintDoneKey(id))) return id;
     }
     return -1;
 }

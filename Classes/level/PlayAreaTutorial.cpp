@@ -9,8 +9,8 @@
 #include "Classes/level/WalkThroughHint.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/ProgressCommit.h"
+#include "Classes/state/ProgressStore.h"
 #include "engine/action/Actions.h"
-#include "engine/base/Format.h"
 #include "engine/director/Director.h"
 
 using namespace engine;
@@ -63,7 +63,7 @@ void PlayArea::endTutorial() {
     Store& store = Director::get().store();
     // The service and those it also teaches are marked done in one flush.
     for (int k = 0; k <= alsoTaught(SelectedHintActivity); ++k) {
-        store.setBool(format("IsHintDoneForActivity_%d_%d", Running_View, SelectedHintActivity + k), true);
+        store.setBool(HintDoneKey(SelectedHintActivity + k), true);
     }
     flushProgress();
     TutorialHint->detach();

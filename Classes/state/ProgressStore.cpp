@@ -222,6 +222,7 @@ void incLevelPlayedCount(int) { addToInt(engine::format("LevelPlayedCount_%d", R
 
 int getManagePowerUPInView(int kind) { return store().getInt(engine::format("PowerUpPopup_%d", kind)); }
 void SetManagePowerUPInView(int kind, int count) { putInt(engine::format("PowerUpPopup_%d", kind), count); }
+std::string HintDoneKey(int activity) { return engine::format("IsHintDoneForActivity_%d_%d", Running_View, activity); }
 bool getPowerUP(int kind) { return store().getBool(engine::format("%s%d", "Level_PowerUp_", kind)); }
 void SetPowerUP(int kind, bool armed) { putBool(engine::format("%s%d", "Level_PowerUp_", kind), armed); }
 int getPowerUpGoingToUse() { return store().getInt("PowerUpGoingToUse"); }

@@ -73,6 +73,9 @@ void incLevelPlayedCount(int unused);
 int getManagePowerUPInView(int kind);
 void SetManagePowerUPInView(int kind, int count);
 bool getPowerUP(int kind);
+// The stored key of "this service's walk-through is done" in the running view; it is only
+// named here, since the tutorial writes several of them under one flush.
+std::string HintDoneKey(int activity);
 void SetPowerUP(int kind, bool armed);
 int getPowerUpGoingToUse();
 void setPowerUpGoingToUse(int kind);

@@ -125,7 +125,7 @@ void GameRoute::markCleared(int levels, int stars) {
 void GameRoute::markWalkThroughsSeen() {
     engine::Store& store = Director::get().store();
     for (int id = FirstActivityId; id <= LastActivityId; ++id) {
-        store.setBool(engine::format("IsHintDoneForActivity_%d_%d", Running_View, id), true);
+        store.setBool(HintDoneKey(id), true);
     }
     store.flush();
 }

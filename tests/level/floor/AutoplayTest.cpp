@@ -9,7 +9,7 @@
 #include "Classes/services/HatPopup.h"
 #include "Classes/services/LipStickPopup.h"
 #include "Classes/services/MeasurementPopup.h"
-#include "engine/base/Format.h"
+#include "Classes/state/ProgressStore.h"
 #include "tests/level/floor/FloorFixture.h"
 #include "tests/support/ScriptedPlayer.h"
 #include "tests/support/ServiceSolvers.h"
@@ -39,7 +39,7 @@ protected:
     // waited out).
     void playLevel(int level, bool solving = true, bool walkThroughsDone = true) {
         for (int id = FirstActivityId; id <= LastActivityId && walkThroughsDone; ++id) {
-            engine::Director::get().store().setBool(engine::format("IsHintDoneForActivity_%d_%d", Running_View, id), true);
+            engine::Director::get().store().setBool(HintDoneKey(id), true);
         }
         WhichLevel = level;
         LevelGeneration().generateLevel();

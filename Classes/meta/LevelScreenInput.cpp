@@ -209,5 +209,6 @@ void LevelScreen::OpenDailyReward() {
 // its own view meanwhile: a popup that goes by itself brings nothing back, and the map must still
 // answer its back key afterwards.
 void LevelScreen::OpenUpgradeAfterWin() {
+    MoreApps->setPosition(100000, 100000);
     if (UpgradePopup* popup = UpgradePopup::create()) add(popup, PopupZ, ViewTag(UpgradeView));
 }

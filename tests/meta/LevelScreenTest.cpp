@@ -8,6 +8,7 @@
 #include "Classes/meta/MainScreen.h"
 #include "Classes/meta/PowerUp.h"
 #include "Classes/shop/UpgradePopup.h"
+#include "Classes/state/MoreAppBTNCommon.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/ProgressStore.h"
 #include "engine/audio/RecordingAudio.h"
@@ -231,6 +232,7 @@ TEST_F(LevelScreenTest, AWinWithARewardWaitingOpensTheUpgradesAndThenTheDailyRew
     openMap();
     h.advance(0.55);
     EXPECT_NE(meta_test::MetaTest::layerOf<UpgradePopup>(map), nullptr) << "the upgrades open at once";
+    EXPECT_EQ(map->moreApps()->position(), (engine::Point{100000, 100000})) << "the more-apps button makes way";
     EXPECT_EQ(meta_test::MetaTest::layerOf<DailyReward>(map), nullptr);
     h.advance(0.7);
     EXPECT_NE(meta_test::MetaTest::layerOf<DailyReward>(map), nullptr) << "the daily reward follows 0.6 s later";

@@ -247,6 +247,7 @@ int AchievmentPopup::isAchievmentUnlocked() {
         if (IsComplete(n) && !getAchievmentTaken(n)) found = n;
     }
     if (auto* map = dynamic_cast<LevelScreen*>(parent())) map->HideShowAchievementExclm(found != -1);
+    if (auto* powerUp = dynamic_cast<PowerUp*>(parent())) powerUp->HideShowAchievementExclmPower(found != -1);
     return found;
 }
 

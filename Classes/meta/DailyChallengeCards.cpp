@@ -36,3 +36,10 @@ bool DailyChallengeClaimable(int card) {
     return DailyChallengeProgress(card) >= DailyChallengeTarget(DailyChallengeKindOfCard(card)) &&
            !DailyChallengeClaimed(card);
 }
+
+bool AnyDailyChallengeClaimable() {
+    for (int card = 0; card < DailyChallengeCardCount; ++card) {
+        if (DailyChallengeClaimable(card)) return true;
+    }
+    return false;
+}

@@ -17,3 +17,5 @@ int DailyChallengeProgress(int card);
 bool DailyChallengeClaimed(int card);
 // The card has reached its target and its coins have not been claimed.
 bool DailyChallengeClaimable(int card);
+// Some card of today waits to be claimed: the daily-challenge buttons show their mark.
+bool AnyDailyChallengeClaimable();

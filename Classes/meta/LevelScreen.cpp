@@ -343,9 +343,7 @@ void LevelScreen::SetViewId(int view) {
 }
 
 void LevelScreen::checkDailyChallengeCompleted() {
-    bool ready = false;
-    for (int card = 0; card < DailyChallengeCardCount && !ready; ++card) ready = DailyChallengeClaimable(card);
-    DailyMark->setVisible(ready);
+    DailyMark->setVisible(AnyDailyChallengeClaimable());
 }
 
 void LevelScreen::HideShowAchievementExclm(bool shown) { AchievementMark->setVisible(shown); }

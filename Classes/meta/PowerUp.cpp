@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/bridge/demoClass.h"
+#include "Classes/meta/DailyChallengeCards.h"
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/meta/MetaText.h"
 #include "Classes/meta/TopPanel.h"
@@ -122,6 +123,7 @@ bool PowerUp::init() {
         node->setTag(EntersWithScreen);
     }
     for (Node* child : Content->children()) child->setScale(0);
+    CreateMarks();
     InfoAboutPowerUP();
     Start_Vocal();
     return true;
@@ -157,6 +159,25 @@ void PowerUp::CreateSlot(int slot) {
     s.count->setPosition(CentreOf(s.counter));
     s.counter->add(s.count);
 }
+
+void PowerUp::CreateMarks() {
+    Size window = Director::get().windowSize();
+    Sprite* achievements = AddSprite(this, "Setting_Achv.png", {-450, 410});
+    AchievementMark = AddSprite(achievements, "EscalationMark.png", {74, 14});
+    Sprite* daily = AddSprite(this, "Setting_Daily_Challenge.png", {window.width + 500, 595});
+    daily->setAnchor({1, 0.5f});
+    DailyMark = AddSprite(daily, "EscalationMark.png", {8, 11});
+    for (Sprite* mark : {AchievementMark, DailyMark}) {
+        mark->setVisible(false);
+        mark->run(act::forever(act::sequence(act::scaleTo(0.3f, 1.1f), act::scaleTo(0.3f, 1.0f))));
+    }
+}
+
+void PowerUp::checkDailyChallengeCompleted() {
+    DailyMark->setVisible(AnyDailyChallengeClaimable());
+}
+
+void PowerUp::HideShowAchievementExclmPower(bool shown) { AchievementMark->setVisible(shown); }
 
 void PowerUp::InfoAboutPowerUP() {
     for (int slot = 0; slot < SlotCount; ++slot) {
@@ -214,6 +235,7 @@ void PowerUp::Start_Vocal() {
 }
 
 void PowerUp::EnterPowerUp() {
+    checkDailyChallengeCompleted();
     BackButton->run(act::sequence(act::wait(0.5f), act::backInOut(act::moveTo(1.0f, {47, 604}))));
 }
 

@@ -38,6 +38,10 @@ public:
     void InfoAboutPowerUP();
     void PowerUpSetInPopup(int slot, int id, bool locked, int unlockLevel);
     void WhichpopupDisplay(int slot, int count);
+    // The attention marks of this screen's achievements and daily-challenge buttons, which wait
+    // off the screen; the popups opened over it set them as they do on the map.
+    void checkDailyChallengeCompleted();
+    void HideShowAchievementExclmPower(bool shown);
     // Takes no tap for `seconds`.
     void Touch_Method(float seconds);
 
@@ -69,6 +73,8 @@ public:
     engine::Label* cardText(int slot) const { return Slots[index(slot)].text; }
     engine::Sprite* startButton() const { return StartButton; }
     engine::Sprite* backButton() const { return BackButton; }
+    engine::Sprite* achievementMark() const { return AchievementMark; }
+    engine::Sprite* dailyMark() const { return DailyMark; }
 
 private:
     struct Slot {
@@ -84,6 +90,7 @@ private:
     static std::size_t index(int slot) { return static_cast<std::size_t>(slot); }
 
     void CreateSlot(int slot);
+    void CreateMarks();
     void GoBack();
     void StartGame();
     void Select(int slot);
@@ -103,6 +110,8 @@ private:
     std::array<Slot, SlotCount> Slots{};
     engine::Sprite* StartButton = nullptr;
     engine::Sprite* BackButton = nullptr;
+    engine::Sprite* AchievementMark = nullptr;
+    engine::Sprite* DailyMark = nullptr;
     int Price = 4;
     int SelectedSlot = -1;
 };

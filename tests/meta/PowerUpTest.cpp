@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "Classes/bridge/AndroidJNI.h"
+#include "Classes/meta/AchievmentPopup.h"
+#include "Classes/meta/DailyChallenge.h"
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/meta/PowerUp.h"
 #include "Classes/shop/InsufficentGems.h"
+#include "Classes/state/DesignData.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/ProgressStore.h"
 #include "engine/audio/RecordingAudio.h"
@@ -16,6 +19,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/Store.h"
 #include "tests/meta/MetaFixture.h"
 #include "tests/state/StateFixture.h"
 
@@ -207,6 +211,40 @@ TEST_F(PowerUpTest, TheVideoPaysSlotZeroOnceEvenWhenTheRewardArrivesTwice) {
     h.step(5);
     EXPECT_EQ(getManagePowerUPInView(4), 1);
     EXPECT_EQ(getIsAchievmentCompleted(0), 1);
+}
+
+// The popups opened over the power-up screen keep its marks as they keep the map's: the
+// achievements list while it is attached, the daily challenge when it hands the screen back.
+TEST_F(PowerUpTest, ThePopupsOverItKeepItsMarksUpToDate) {
+    engine::Store& store = Director::get().store();
+    for (int card = 0; card < 3; ++card) store.setInt(engine::format("DailyChallenge_1_%d", card), card);
+    incAchievment(0, 3, 0);
+    for (int i = 0; i < 20; ++i) DC_incGlobalLevelPowerUPUse();
+    openFor(9, 8);
+    EXPECT_TRUE(screen->dailyMark()->isVisible()) << "three videos watched: a card waits";
+    EXPECT_FALSE(screen->achievementMark()->isVisible());
+
+    AchievmentPopup* list = AchievmentPopup::create();
+    screen->add(list, 1000);
+    h.step();
+    EXPECT_TRUE(screen->achievementMark()->isVisible()) << "Power Up Player waits";
+    h.advance(4.5);
+    ASSERT_TRUE(h.tap(list->rewardButton(24)));
+    h.step();
+    EXPECT_FALSE(screen->achievementMark()->isVisible());
+    ASSERT_TRUE(h.tap(list->closeButton()));
+    h.advance(1.5);
+
+    DailyChallenge* daily = DailyChallenge::create();
+    screen->add(daily, 1000);
+    h.advance(1.2);
+    int coins = getCoin();
+    ASSERT_TRUE(h.tap(daily->coinPanel(0)));
+    EXPECT_EQ(getCoin(), coins + 100) << "paid through the map's bar below";
+    EXPECT_TRUE(screen->dailyMark()->isVisible()) << "the mark is refreshed when the screen comes back";
+    ASSERT_TRUE(h.tap(daily->closeButton()));
+    h.advance(1.5);
+    EXPECT_FALSE(screen->dailyMark()->isVisible());
 }
 
 // A purchase killed before any one of its writes leaves all of them out; so nothing is paid

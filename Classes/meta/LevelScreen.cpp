@@ -35,6 +35,8 @@ constexpr Color3B LockedNumber{99, 101, 99};
 // Stars 0, 1 and 2 on a thumbnail, from the left.
 constexpr std::array<Point, 3> StarPlaces{Point{6, 75}, Point{6, 120}, Point{6, 30}};
 constexpr float DiamondRevealDelay = 3.667f;
+// The slide of the map's parts onto the screen; leaving the map cuts it short.
+constexpr int SlideInTag = 1011;
 
 void pulse(Node* node) { node->run(act::forever(act::sequence(act::scaleTo(0.3f, 1.1f), act::scaleTo(0.3f, 1.0f)))); }
 
@@ -278,7 +280,7 @@ void LevelScreen::EnterLevelScreen() {
     Sides[Home].button->setPosition(Sides[Home].shown);
     MoreApps->setPosition(0, 0);
     auto slideIn = [](Node* node, Point to, IntervalAction* then) {
-        node->run(act::sequence(act::wait(0.5f), act::backInOut(act::moveTo(1.0f, to)), then));
+        node->run(act::sequence(act::wait(0.5f), act::backInOut(act::moveTo(1.0f, to)), then))->setTag(SlideInTag);
     };
     slideIn(NextPage, {window.width - 90, window.height / 2}, act::wait(0));
     slideIn(PrevPage, {90, window.height / 2}, act::wait(0));
@@ -311,6 +313,9 @@ void LevelScreen::HideLevelButtons() {
 
 void LevelScreen::ExitLevelScreen() {
     Size window = Director::get().windowSize();
+    for (Node* node : {static_cast<Node*>(NextPage), static_cast<Node*>(PrevPage), static_cast<Node*>(StarPlate)}) {
+        node->stopByTag(SlideInTag);
+    }
     NextPage->setPosition(window.width + 410, window.height / 2);
     PrevPage->setPosition(-410, window.height / 2);
     StarPlate->setPosition(window.width / 2, window.height / 2 + 1225);

@@ -182,6 +182,21 @@ TEST_F(LevelScreenTest, ALevelTapLocksTheMapWhileThePopupOpens) {
     EXPECT_EQ(map->currentPage(), 1);
 }
 
+// A level tapped while the map still slides in: the map's own parts stay off the screen under
+// the power-up screen instead of finishing their slide onto it.
+TEST_F(LevelScreenTest, ALevelTappedWhileTheMapSlidesInLeavesTheMapOffTheScreen) {
+    clear(5);
+    openMap();
+    h.advance(1.15);
+    ASSERT_TRUE(h.tap(map->thumbnail(2)));
+    h.advance(2.5);
+    ASSERT_NE(map->childByTag(LevelScreen::ViewTag(LevelScreen::PowerUpView)), nullptr);
+    EXPECT_FLOAT_EQ(map->totalStarsPlate()->y(), 320 + 1225);
+    EXPECT_FLOAT_EQ(map->nextPageButton()->x(), W + 410);
+    EXPECT_FLOAT_EQ(map->previousPageButton()->x(), -410);
+    EXPECT_FLOAT_EQ(map->sideButton(LevelScreen::Home)->x(), -450);
+}
+
 TEST_F(LevelScreenTest, BackKeyLeavesForTheTitleOnlyOnceEnabled) {
     openMap();
     h.advance(0.5);

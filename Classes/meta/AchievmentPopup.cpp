@@ -133,7 +133,7 @@ void AchievmentPopup::createPlayArea() {
     add(Content);
     Panel = AddSprite(Content, "AC_PopUp.png", {window.width / 2, window.height / 2});
     Sprite* holder = AddSprite(Panel, "AC_NameHolder.png", {340, 428}, 1);
-    Label* name = CreateFontLabel(MultiLanguage("Achievements"), "Montserrat-Bold.otf", 50, {243, 50});
+    Label* name = CreateTextLabel(MultiLanguage("Achievements"), 50, {243, 50});
     name->setTextColor(Color4B::WHITE);
     name->enableOutline(Color4B::BLACK, 2);
     name->setPosition(holder->size().width / 2, 30);

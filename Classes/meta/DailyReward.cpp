@@ -97,7 +97,7 @@ void DailyReward::Create_PlayArea() {
     }
     BoxEffectStart(0.9f);
 
-    Label* title = CreateFontLabel(MultiLanguage("DAILY REWARD"), "Montserrat-Bold.otf", 50, {250, 49});
+    Label* title = CreateTextLabel(MultiLanguage("DAILY REWARD"), 50, {250, 49});
     title->setTextColor(Color4B::WHITE);
     title->enableOutline(Color4B::BLACK, 2);
     title->setPosition(553, 474);

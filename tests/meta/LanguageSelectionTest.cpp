@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "Classes/meta/AchievmentPopup.h"
+#include "Classes/meta/DailyChallenge.h"
+#include "Classes/meta/DailyReward.h"
 #include "Classes/meta/LanguageSelection.h"
 #include "Classes/meta/LevelScreen.h"
 #include "Classes/meta/MainScreen.h"
@@ -160,6 +163,46 @@ protected:
         for (engine::Node* child : node->children()) collect(child, logs, missing);
     }
 };
+
+// In another language a popup's title takes the system font, except where the popup keeps its
+// title in the game's own font.
+struct TitleFontCase {
+    const char* name;
+    engine::Scene* (*scene)();
+    const char* title;
+    bool systemFont;
+};
+
+class TitleFont : public LanguageTest, public ::testing::WithParamInterface<TitleFontCase> {
+protected:
+    static engine::Label* labelShowing(engine::Node* node, const std::string& text) {
+        if (auto* label = dynamic_cast<engine::Label*>(node); label && label->text() == text) return label;
+        for (engine::Node* child : node->children()) {
+            if (engine::Label* found = labelShowing(child, text)) return found;
+        }
+        return nullptr;
+    }
+};
+
+TEST_P(TitleFont, FollowsTheLanguageUnlessThePopupKeepsItsOwn) {
+    const TitleFontCase& c = GetParam();
+    LanguageID = 2;
+    engine::Scene* scene = c.scene();
+    Director::get().runWithScene(scene);
+    h.step();
+    engine::Label* title = labelShowing(scene, translated(c.title, 2));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->isSystemFont(), c.systemFont);
+    EXPECT_EQ(title->font(), c.systemFont ? "Arial Rounded MT Bold" : "Montserrat-Bold.otf");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TitleFont,
+    ::testing::Values(TitleFontCase{"daily_reward", DailyReward::createScene, "DAILY REWARD", true},
+                      TitleFontCase{"achievements", AchievmentPopup::createScene, "Achievements", true},
+                      TitleFontCase{"daily_challenge", DailyChallenge::createScene, "Daily Challenges", false},
+                      TitleFontCase{"language_selection", LanguageSelection::createScene, "Language Selection", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(EveryLanguage, TheMenuScreensShowNoMissingText) {
     LanguageID = GetParam();

@@ -122,11 +122,12 @@ bool ExitPopup::onTouchesBegan(const Touch& touch) {
 
 void ExitPopup::Close(bool withSound) {
     Backdrop->run(act::sequence(act::wait(0.5f), act::fadeOut(0.5f)));
-    Content->run(act::sequence(act::wait(0.5f), act::backInOut(act::moveBy(0.5f, {0, SlideDistance})),
-                               act::call([this, withSound] {
-                                   if (withSound) PopupCloseSFX();
-                                   detach();
-                               })));
+    // The whole popup rises, backdrop and all, while the backdrop fades.
+    run(act::sequence(act::wait(0.5f), act::backInOut(act::moveBy(0.5f, {0, SlideDistance})),
+                      act::call([this, withSound] {
+                          if (withSound) PopupCloseSFX();
+                          detach();
+                      })));
 }
 
 void ExitPopup::onTouchesMoved(const Touch& touch) { TouchLocation = toLocal(touch.location()); }

@@ -9,6 +9,7 @@
 #include "Classes/state/ExitPopup.h"
 #include "Classes/state/GameGlobals.h"
 #include "Classes/state/MoreAppBTNCommon.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "tests/meta/MetaFixture.h"
@@ -192,9 +193,18 @@ TEST_F(ExitPopupTest, ContinueAndCloseLeaveTheScreenBelowAsItWas) {
         SCOPED_TRACE(close ? "close" : "Continue");
         open();
         ASSERT_TRUE(h.tap(close ? popup->closeButton() : popup->continueButton()));
-        h.advance(0.9);
+        h.advance(0.45);
+        EXPECT_EQ(popup->y(), 0) << "the popup waits half a second before it leaves";
+        h.advance(0.45);
         EXPECT_NE(layerOf<ExitPopup>(below), nullptr);
+        // The popup itself rises, carrying the backdrop with the content.
+        EXPECT_GT(popup->y(), 750);
+        EXPECT_EQ(popup->content()->y(), 0);
+        EXPECT_LT(popup->backdrop()->opacity(), 255);
+        EXPECT_TRUE(h.audio().playsOf("well come pop up out.mp3").empty());
         h.advance(0.2);
+        EXPECT_EQ(h.audio().playsOf("well come pop up out.mp3").size(), close ? 1u : 0u)
+            << "only the close button closes with a sound";
         EXPECT_EQ(layerOf<ExitPopup>(below), nullptr);
         EXPECT_EQ(mapChanges(), 0u);
         EXPECT_EQ(Director::get().runningScene(), scene);

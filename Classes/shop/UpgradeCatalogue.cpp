@@ -43,27 +43,41 @@ constexpr Kind Tools[] = {
     {"DC_ShoesLevelOf", "Footwear", "UP_Shoes_Tool_%d.png", 1.0f, ToolOffset, ToolPrices},
 };
 
-// A recommendation: the kind, and from which map level each of its three steps is suggested.
+// How a kind is suggested after its first step.
+enum class Later {
+    SameCard,      // each later step, picture where the first had it
+    LowerPicture,  // each later step, the picture lower on the card (stations)
+    OnceFull,      // the nail chair and set: nothing in between, then their finished card
+};
+
+// A recommendation: the kind, and from which map level each of its three suggestions holds.
 struct Recommendation {
     Kind kind;
     std::array<int, 3> fromLevel;
-    // Stations (not chairs or sets) get a lower picture once a later step is suggested.
-    bool station;
+    Later later;
 };
 
+constexpr engine::Point FullNailOffset{120, 219};
+
+// Whether suggestion `step` (0..2) fits a kind at `level`; a locked kind fits the usual ones.
+bool fits(Later later, int step, int level) {
+    if (step == 0 || later != Later::OnceFull) return level <= step + 1;
+    return level >= step + 3;
+}
+
 constexpr Recommendation Recommended[] = {
-    {{"DC_JWChairLevelOf_", "Jeweler Chair", "UP_OrnamentsChair_%d.png", 1.2f, ToolOffset, {200, 800, 1200}}, {12, 23, 28}, false},
-    {{"DC_WaitingChairLevelOf_", "WaitingChair", "UP_WaitingChair_%d.png", 1.0f, ToolOffset, {100, 500, 900}}, {4, 13, 22}, false},
-    {{"DC_MKChairLevelOf_", "Makeup Chair", "UP_MakeUpChair_%d.png", 1.2f, ToolOffset, {500, 1200, 1600}}, {5, 27, 37}, false},
-    {{"DC_NLChairLevelOf_", "Nail Chair", "UP_NailChair_%d.png", 1.25f, ToolOffset, {1000, 2000, 2400}}, {7, 35, 38}, false},
-    {{"DC_JewellarySetLevelOf", "Jewellery", "UP_Jwell_Tool_%d.png", 1.0f, ToolOffset, {200, 800, 1200}}, {12, 23, 28}, false},
-    {{"DC_MakeupSetLevelOf", "Makeup Kit", "UP_Makeup_Tool_%d.png", 1.0f, ToolOffset, {500, 1200, 1600}}, {5, 27, 37}, false},
-    {{"DC_NailSetLevelOf", "Nail Tools", "UP_Nail_Tool_%d.png", 1.0f, ToolOffset, {1000, 2000, 2400}}, {7, 35, 38}, false},
-    {{"DC_HatchairLevelOf_", "Hat Selection", "UP_Hat_Tool_%d.png", 1.0f, ToolOffset, ToolPrices}, {6, 18, 39}, true},
-    {{"DC_ChangeRoomLevelOf_", "Changing Room", "UP_ChangeRoom_%d.png", 1.0f, ToolOffset, ToolPrices}, {5, 12, 27}, true},
-    {{"DC_CLTHChairLevelOf_", "Cloth Showcase", "UP_Cloth_Tool_%d.png", 1.0f, ToolOffset, ToolPrices}, {15, 40, 51}, true},
-    {{"DC_MachineLevelOf", "Sewing Machine", "UP_Machine_Tool_%d.png", 1.0f, ToolOffset, ToolPrices}, {11, 42, 53}, true},
-    {{"DC_ShoesLevelOf", "Footwear", "UP_Shoes_Tool_%d.png", 1.0f, ToolOffset, ToolPrices}, {11, 42, 53}, true},
+    {{"DC_JWChairLevelOf_", "Jeweler Chair", "UP_OrnamentsChair_%d.png", 1.2f, ToolOffset, {200, 800, 1200}}, {12, 23, 28}, Later::SameCard},
+    {{"DC_WaitingChairLevelOf_", "WaitingChair", "UP_WaitingChair_%d.png", 1.0f, ToolOffset, {100, 500, 900}}, {4, 13, 22}, Later::SameCard},
+    {{"DC_MKChairLevelOf_", "Makeup Chair", "UP_MakeUpChair_%d.png", 1.2f, ToolOffset, {500, 1200, 1600}}, {5, 27, 37}, Later::SameCard},
+    {{"DC_NLChairLevelOf_", "Nail Chair", "UP_NailChair_%d.png", 1.25f, ToolOffset, {1000, 2000, 2400}}, {7, 35, 38}, Later::OnceFull},
+    {{"DC_JewellarySetLevelOf", "Jewellery", "UP_Jwell_Tool_%d.png", 1.0f, ToolOffset, {200, 800, 1200}}, {12, 23, 28}, Later::SameCard},
+    {{"DC_MakeupSetLevelOf", "Makeup Kit", "UP_Makeup_Tool_%d.png", 1.0f, ToolOffset, {500, 1200, 1600}}, {5, 27, 37}, Later::SameCard},
+    {{"DC_NailSetLevelOf", "Nail Tools", "UP_Nail_Tool_%d.png", 1.0f, ToolOffset, {1000, 2000, 2400}}, {7, 35, 38}, Later::OnceFull},
+    {{"DC_HatchairLevelOf_", "Hat Selection", "UP_Hat_Tool_%d.png", 1.0f, ToolOffset, ToolPrices}, {6, 18, 39}, Later::LowerPicture},
+    {{"DC_ChangeRoomLevelOf_", "Changing Room", "UP_ChangeRoom_%d.png", 1.0f, ToolOffset, ToolPrices}, {5, 12, 27}, Later::LowerPicture},
+    {{"DC_CLTHChairLevelOf_", "Cloth Showcase", "UP_Cloth_Tool_%d.png", 1.0f, ToolOffset, ToolPrices}, {15, 40, 51}, Later::LowerPicture},
+    {{"DC_MachineLevelOf", "Sewing Machine", "UP_Machine_Tool_%d.png", 1.0f, ToolOffset, ToolPrices}, {11, 42, 53}, Later::LowerPicture},
+    {{"DC_ShoesLevelOf", "Footwear", "UP_Shoes_Tool_%d.png", 1.0f, ToolOffset, ToolPrices}, {11, 42, 53}, Later::LowerPicture},
 };
 
 // The row of a kind at level `level`; `firstGain` is the second line at level 1.
@@ -123,9 +137,11 @@ void AppendRecommendedRows(std::vector<UpgradeRow>& rows) {
     for (const Recommendation& suggestion : Recommended) {
         const int level = UpgradeLevel(suggestion.kind.prefix);
         for (int step = 0; step < 3; ++step) {
-            if (level > step + 1 || WhichLevel < suggestion.fromLevel[static_cast<std::size_t>(step)]) continue;
+            const int fromLevel = suggestion.fromLevel[static_cast<std::size_t>(step)];
+            if (!fits(suggestion.later, step, level) || WhichLevel < fromLevel) continue;
             Kind kind = suggestion.kind;
-            if (suggestion.station && step > 0) kind.offset = LaterToolOffset;
+            if (step > 0 && suggestion.later == Later::LowerPicture) kind.offset = LaterToolOffset;
+            if (step > 0 && suggestion.later == Later::OnceFull) kind.offset = FullNailOffset;
             rows.push_back(rowAt(kind, level, "Get More Coins"));
             break;
         }

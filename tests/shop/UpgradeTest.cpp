@@ -135,7 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"LockedKindRecommendedAsFull", RecommendedTab, 12, JewelSet, 0, true, 0, "", "UP_Jwell_Tool_1.png",
                 true},
         RowCase{"HatLaterStep", RecommendedTab, 18, Hat, 2, true, 1000, "Upgrade To Get Extra Coins On Serving",
-                "UP_Hat_Tool_1.png", false}),
+                "UP_Hat_Tool_1.png", false},
+        // The nail chair and set are suggested for their first step, then only once full.
+        RowCase{"NailChairMiddleStepNotRecommended", RecommendedTab, 40, Nail, 2, false, 0, "", "", false},
+        RowCase{"NailSetMiddleStepNotRecommended", RecommendedTab, 40, "DC_NailSetLevelOf", 3, false, 0, "", "",
+                false},
+        RowCase{"FullNailChairRecommendedAsFinished", RecommendedTab, 35, Nail, 4, true, 0, "", "UP_NailChair_2.png",
+                true},
+        RowCase{"FullNailChairBelowItsMapLevel", RecommendedTab, 34, Nail, 4, false, 0, "", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpgradeTest, AtLevelThreeNothingIsRecommendedAndTheAfterWinPopupTakesItselfAway) {

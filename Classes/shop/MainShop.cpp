@@ -317,6 +317,10 @@ void MainShop::selectTab(int tab) {
 void MainShop::WhichShopOpen(int tab) {
     selectTab(tab);
     if (tab < 0 || tab > 2) return;
+    for (int k = 0; k < 5; ++k) {
+        card(tab, k)->run(
+            act::sequence(act::wait(0.3f + 0.1f * static_cast<float>(k)), act::jumpBy(0.3f, {0, 0}, 20, 1)));
+    }
     Layer* layer = TabLayers[static_cast<std::size_t>(tab)];
     layer->run(act::sequence(act::wait(0.3f),
                              act::together(act::backOut(act::scaleTo(0.3f, 1.05f)), act::jumpBy(0.3f, {0, 0}, 20, 1)),

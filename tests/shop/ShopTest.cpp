@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -149,6 +150,34 @@ INSTANTIATE_TEST_SUITE_P(Points, PurchaseKill,
                                            KillCase{"RightAfterTheCredit", 1, 2500, false},
                                            KillCase{"WhileTheIconsFly", 40, 2500, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShopTest, OpeningOnATabHopsItsCardsOneAfterAnother) {
+    openMap();
+    ASSERT_TRUE(h.tap(bar->slot(1)));
+    ASSERT_TRUE(h.runUntil(
+        [&] {
+            for (engine::Node* child : bar->children()) {
+                if (auto* found = dynamic_cast<MainShop*>(child)) shop = found;
+            }
+            return shop != nullptr;
+        },
+        60));
+    const double opened = h.time();
+    std::array<float, 5> rest{};
+    std::array<double, 5> rose{};
+    for (std::size_t k = 0; k < 5; ++k) rest[k] = shop->card(1, static_cast<int>(k))->y();
+    while (h.time() - opened < 1.2) {
+        h.step();
+        for (std::size_t k = 0; k < 5; ++k) {
+            if (rose[k] == 0 && shop->card(1, static_cast<int>(k))->y() > rest[k] + 5) rose[k] = h.time() - opened;
+        }
+    }
+    for (std::size_t k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(rose[k], 0.3 + 0.1 * static_cast<double>(k), 0.08) << "card " << k << " hops in its turn";
+        EXPECT_EQ(shop->card(1, static_cast<int>(k))->y(), rest[k]) << "and lands where it was";
+    }
+}
 
 // ---- the video ----
 

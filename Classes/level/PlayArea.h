@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -32,8 +33,9 @@ class WalkThroughHint;
 // chair, 6 nail chair, 7 cloth showcase, 8 hat station, 9 cloth cupboard, 10 cloth-pair desk,
 // 11 sewing machine, 12 cash counter, 13 entering, 14 leaving.
 //
-// Opacity marks state on the floor: a station picture at 254 is claimed (someone is on the way)
-// and refuses taps; a storage icon at 150 is a tool ordered, 151 on its way, 255 stored.
+// Opacity marks state on the floor: a station picture, customer or the billing computer answers
+// taps only at 255 (Free); a station picture at 254 (Claimed) has someone on the way; a storage
+// icon at 150 (Ordered) is a tool ordered, 151 (OnItsWay) on its way, 255 stored.
 class PlayArea : public engine::Layer,
                   public Character::Floor,
                   public CommonPlayAreaTopPanel::Floor,
@@ -50,6 +52,12 @@ public:
     static constexpr int SlotCount = 5;
     static constexpr int CashPlaceCount = 13;
     static constexpr int MachineCount = 2;
+
+    // The opacity marks above.
+    static constexpr std::uint8_t Free = 255;
+    static constexpr std::uint8_t Claimed = 254;
+    static constexpr std::uint8_t Ordered = 150;
+    static constexpr std::uint8_t OnItsWay = 151;
 
     // AddRaysToItem's kind codes beyond the station kinds.
     static constexpr int RaysTool = 1;

@@ -21,7 +21,6 @@ using namespace engine;
 
 namespace {
 
-constexpr std::uint8_t Free = 255;
 constexpr int MachineTools[] = {715, 716, 717};
 
 void resetMakingItemProgress(Sprite* back, float seconds) {

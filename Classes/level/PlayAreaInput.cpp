@@ -22,9 +22,6 @@ namespace {
 
 constexpr int PowerUpNoTools = 2;
 constexpr int KeepTools = 103;
-constexpr std::uint8_t Claimed = 254;
-constexpr std::uint8_t Free = 255;
-constexpr std::uint8_t Ordered = 150;
 
 // Two-unit stations in the order their units answer a tap (unit 0 of every kind first).
 constexpr int TwoUnitKinds[] = {4, 3, 7, 5, 6, 11};

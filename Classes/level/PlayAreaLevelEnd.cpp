@@ -19,7 +19,6 @@ using namespace engine;
 
 namespace {
 
-constexpr std::uint8_t Free = 255;
 // A customer being walked out for want of patience, so it is sent only once.
 constexpr std::uint8_t Leaving = 254;
 constexpr int CoinTarget = 101;

@@ -32,10 +32,6 @@ using namespace engine;
 
 namespace {
 
-constexpr std::uint8_t Free = 255;
-constexpr std::uint8_t Claimed = 254;
-constexpr std::uint8_t Ordered = 150;
-constexpr std::uint8_t OnItsWay = 151;
 constexpr int NoTool = -1;
 
 enum class Work { Timed, Shoes, Popup, Cupboard, ChangingRoom };

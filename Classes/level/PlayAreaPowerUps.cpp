@@ -17,7 +17,6 @@ using namespace engine;
 
 namespace {
 
-constexpr std::uint8_t Free = 255;
 constexpr float CollectInterval = 0.7f;
 // Where the cyclone waits, off the floor, when it is not in use.
 constexpr Point CycloneParked{100000, 100000};

@@ -19,7 +19,6 @@ using namespace engine;
 namespace {
 
 constexpr int PowerUpNoTools = 2;
-constexpr std::uint8_t Ordered = 150;
 
 struct ToolPlace {
     int activity;

@@ -20,7 +20,6 @@ namespace test {
 
 namespace {
 
-constexpr std::uint8_t Free = 255;
 constexpr double EffectSeconds = 0.5;
 constexpr engine::Size Screen{1136, 640};
 // The sewing machines make item k (1 to 3) from the cloth of tool 14 + k on the rails; the item
@@ -150,7 +149,7 @@ bool ScriptedPlayer::tapNode(const engine::Node* node, const std::string& action
     for (int tag = PlayArea::CustomerTagBase; tag < floor_->getNextCustomerTag(); ++tag) {
         const Character* c = floor_->getCustomer(tag);
         // Only a customer that would answer the tap takes it from what lies below.
-        if (!c || c->IsReady != 1 || c->actionCount() != 0 || c->opacity() != Free) continue;
+        if (!c || c->IsReady != 1 || c->actionCount() != 0 || c->opacity() != PlayArea::Free) continue;
         for (const engine::Node* view : viewsOf(c)) {
             if (view != node) covers.push_back(screenBox(view));
         }
@@ -189,15 +188,16 @@ bool ScriptedPlayer::tapNode(const engine::Node* node, const std::string& action
 
 bool ScriptedPlayer::bill() {
     const engine::Sprite* computer = floor_->getBillingComputer();
-    if (computer->opacity() != Free || floor_->getBillingTick()->isVisible()) return false;
+    if (computer->opacity() != PlayArea::Free || floor_->getBillingTick()->isVisible()) return false;
     for (int tag = PlayArea::CustomerTagBase; tag < floor_->getNextCustomerTag(); ++tag) {
         const Character* c = floor_->getCustomer(tag);
         if (c && c->getCharacterAT() == 12 && !c->isWalking()) {
             // A stylist standing at the computer already takes the order in the frame of the
             // tap and hides the tick; the computer stays claimed until the bills are done.
             const engine::Sprite* tick = floor_->getBillingTick();
-            return tapNode(computer, "bill", "billing computer",
-                           [tick, computer] { return tick->isVisible() || computer->opacity() != Free; });
+            return tapNode(computer, "bill", "billing computer", [tick, computer] {
+                return tick->isVisible() || computer->opacity() != PlayArea::Free;
+            });
         }
     }
     return false;
@@ -210,7 +210,7 @@ bool ScriptedPlayer::serve() {
             const CHAIRDETAILS* record = s.record();
             // A unit still moving (its tap effect, say) lets the tap pass on to what lies below.
             if (!record || s.PlaceTaken == 0 || record->isChairBusy() || s.StationTick->isVisible() ||
-                s.StationSprite->opacity() != Free || s.StationSprite->actionCount() != 0) {
+                s.StationSprite->opacity() != PlayArea::Free || s.StationSprite->actionCount() != 0) {
                 continue;
             }
             if (!waitsForService(kind, unit)) continue;
@@ -297,8 +297,9 @@ bool ScriptedPlayer::sew() {
         for (int m = 0; m < PlayArea::MachineCount; ++m) {
             const PlayArea::Station& s = floor_->getStation(11, m);
             const bool locked = s.Lock[0] && s.Lock[0]->isVisible();
-            if (s.PlaceTaken != 0 || locked || !s.StationSprite->isVisible() || s.StationSprite->opacity() != Free ||
-                s.StationSprite->actionCount() != 0 || s.StationTick->isVisible() || floor_->getMachineItem(m)->isVisible()) {
+            if (s.PlaceTaken != 0 || locked || !s.StationSprite->isVisible() ||
+                s.StationSprite->opacity() != PlayArea::Free || s.StationSprite->actionCount() != 0 ||
+                s.StationTick->isVisible() || floor_->getMachineItem(m)->isVisible()) {
                 continue;
             }
             const engine::Sprite* tick = s.StationTick;
@@ -342,9 +343,9 @@ bool ScriptedPlayer::freeUnit(int kind, int& unit) const {
     for (int u = 0; u < unitsOf(kind); ++u) {
         const PlayArea::Station& s = floor_->getStation(kind, u);
         const bool locked = s.Lock[0] && s.Lock[0]->isVisible();
-        if (s.PlaceTaken == 0 && !locked && s.StationSprite->isVisible() && s.StationSprite->opacity() == Free &&
-            s.StationSprite->actionCount() == 0 && !s.StationTick->isVisible() &&
-            (kind != 9 || floor_->getCupboardItem()->isVisible())) {
+        if (s.PlaceTaken == 0 && !locked && s.StationSprite->isVisible() &&
+            s.StationSprite->opacity() == PlayArea::Free && s.StationSprite->actionCount() == 0 &&
+            !s.StationTick->isVisible() && (kind != 9 || floor_->getCupboardItem()->isVisible())) {
             unit = u;
             return true;
         }
@@ -357,7 +358,10 @@ bool ScriptedPlayer::route() {
     Character* chosen = nullptr;
     for (int tag = PlayArea::CustomerTagBase; tag < floor_->getNextCustomerTag(); ++tag) {
         Character* c = floor_->getCustomer(tag);
-        if (!c || c->isWalking() || c->IsReady != 1 || c->opacity() != Free || c->actionCount() != 0) continue;
+        if (!c || c->isWalking() || c->IsReady != 1 || c->opacity() != PlayArea::Free ||
+            c->actionCount() != 0) {
+            continue;
+        }
         const int at = c->getCharacterAT();
         const int next = c->getNextProcess();
         if (at < 2 || at > 10 || next < 3 || next > 10 || next == at) continue;

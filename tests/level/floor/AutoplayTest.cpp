@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Classes/level/SuccessPopup.h"
+#include "Classes/level/WalkThroughHint.h"
 #include "Classes/services/BoyGirlClothSelection.h"
 #include "Classes/services/EyebrawPopup.h"
 #include "Classes/services/HatPopup.h"
@@ -57,6 +59,7 @@ protected:
         const int limit = (LevelTotalSeconds + 30) * Frames;
         for (int f = 0; f < limit && !player.levelOver() && !player.failed(); ++f) {
             player.think();
+            if (afterEachLook) afterEachLook(player);
             h.step();
         }
         trace = player.trace();
@@ -65,6 +68,8 @@ protected:
         served = floor->getCommonTopPanel()->servedCustomer();
         EXPECT_GT(player.taps(), 0);
     }
+    // Called after each of the player's looks, before the frame runs.
+    std::function<void(const test::ScriptedPlayer&)> afterEachLook;
     int served = 0;
     std::string trace;
     std::vector<Played> played;
@@ -134,10 +139,33 @@ INSTANTIATE_TEST_SUITE_P(Played, AutoplayEnds,
                                     (info.param.solving ? "Solving" : "WaitingOut");
                          });
 
-// With serve-all armed on a new game, the pointer at its button holds the floor for 8 s.
+// With serve-all armed on a new game, the pointer at its button holds the floor for 8 s: the
+// player taps nothing while it is up, although customers are already seated, and plays on after.
 TEST_F(Autoplay, TheScriptedPlayerWaitsOutTheServeAllPointer) {
     SetPowerUP(4, true);
+    int looksUnderPointer = 0;
+    int tapsUnderPointer = 0;
+    int seatedUnderPointer = 0;
+    int tapsBefore = 0;
+    afterEachLook = [&](const test::ScriptedPlayer& player) {
+        bool pointer = false;
+        for (const engine::Node* child : floor->children()) {
+            pointer = pointer || dynamic_cast<const WalkThroughHint*>(child) != nullptr;
+        }
+        if (pointer) {
+            ++looksUnderPointer;
+            tapsUnderPointer += player.taps() - tapsBefore;
+            const Character* first = floor->getCustomer(PlayArea::CustomerTagBase);
+            if (first && first->getCharacterAT() == 2 && !first->isWalking() && first->IsReady == 1) {
+                ++seatedUnderPointer;
+            }
+        }
+        tapsBefore = player.taps();
+    };
     playLevel(5);
+    EXPECT_GT(looksUnderPointer, 0) << "the pointer never came up";
+    EXPECT_GT(seatedUnderPointer, 0) << "nobody waited to be served while the pointer was up";
+    EXPECT_EQ(tapsUnderPointer, 0) << trace;
     EXPECT_TRUE(engine::Director::get().store().getBool("HintForBoosterBtn"));
     EXPECT_NE(dynamic_cast<const SuccessPopup*>(floor->childByTag(PlayArea::ResultPopupTag)), nullptr) << trace;
 }

@@ -98,6 +98,11 @@ protected:
 class FloorPlay : public FloorTest {
 protected:
     void play(const std::vector<std::vector<int>>& customers) {
+        prepare(customers);
+        openForPlay();
+    }
+    // The level and the save as play sets them, the floor not opened yet.
+    void prepare(const std::vector<std::vector<int>>& customers) {
         fixedLevel();
         LevelTotalSeconds = levelSeconds;
         LevelTotalPatientCount = static_cast<int>(customers.size());
@@ -108,7 +113,6 @@ protected:
             DC_setActivityCoin(id, 20);
         }
         for (int s = 0; s < PlayArea::SlotCount; ++s) DC_setStorageState(s, true);
-        openForPlay();
     }
 
     // Customer i (0 the first to come in), once it sits on a waiting chair.

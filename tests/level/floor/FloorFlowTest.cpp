@@ -18,49 +18,24 @@ constexpr int Frames = 60;
 
 // Customers who each want one jewellery service (tool 7, 20 coins); every unit and tool at
 // level 1 and five storage slots.
-class FloorFlow : public floor_test::FloorTest {
+class FloorFlow : public floor_test::FloorPlay {
 protected:
+    FloorFlow() { levelSeconds = 600; }
+
     void play(int customers, int goal = 101) {
-        fixedLevel();
-        LevelTotalSeconds = levelSeconds;
-        LevelTotalPatientCount = customers;
+        std::vector<std::vector<int>> wants(static_cast<std::size_t>(customers), {4, 43});
+        if (!firstSteps.empty()) wants.front() = firstSteps;
+        prepare(wants);
         LevelGoalSelected = goal;
         LevelGoalType.assign(60, goal);
         LevelCoinTarget = coinTarget;
-        for (int i = 0; i < customers; ++i) PatientActivity[static_cast<std::size_t>(i)] = {4, 43};
-        if (!firstSteps.empty()) PatientActivity[0] = firstSteps;
-        setEveryStation(1);
-        for (int id = FirstActivityId; id <= LastActivityId; ++id) {
-            DC_setToolLevel(id, 1);
-            DC_setActivityCoin(id, 20);
-            // As level generation does.
-            DC_setCurrentLevelDoneActivityCount(id, 0);
-        }
+        // As level generation does.
+        for (int id = FirstActivityId; id <= LastActivityId; ++id) DC_setCurrentLevelDoneActivityCount(id, 0);
         DC_setActivityPatience(43, patience);
-        for (int s = 0; s < PlayArea::SlotCount; ++s) DC_setStorageState(s, true);
         h.drawOnlyWhenAsked();
         openForPlay();
     }
 
-    Character* seated(int i) {
-        const int tag = PlayArea::CustomerTagBase + i;
-        EXPECT_TRUE(h.runUntil(
-            [&] {
-                Character* c = floor->getCustomer(tag);
-                return c && c->getCharacterAT() == 2 && !c->isWalking() && c->IsReady == 1;
-            },
-            Frames * 90));
-        return floor->getCustomer(tag);
-    }
-    bool arrivedAt(Character* customer, int kind) {
-        return h.runUntil([&] { return customer->getCharacterAT() == kind && !customer->isWalking(); }, Frames * 30);
-    }
-    void tapCustomer(Character* customer) {
-        const engine::Node* view = customer->getSittingView()->isVisible() ? customer->getSittingView()
-                                                                           : customer->getFrontView();
-        ASSERT_TRUE(h.tap(view));
-    }
-    void tapUnit(int kind, int unit) { ASSERT_TRUE(h.tap(floor->getStation(kind, unit).tapArea())); }
     void fetchJewelleryTool() {
         const int stored = storedTools();
         ASSERT_TRUE(h.tap(floor->getToolSprite(7)));
@@ -91,7 +66,6 @@ protected:
         return n;
     }
 
-    int levelSeconds = 600;
     float patience = 10;
     int coinTarget = 100;
     std::vector<int> firstSteps;

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,70 +82,79 @@ protected:
     }
 };
 
+const Spot Room{{73, 490}, "Tap on the ChangeRoom"};
+const Spot RailTool{{342, 557}, "Take this tool"};
+const Spot JewelleryChair{{60, 248}, "Tap on the Chair"};
+const Spot MakeupChair{{784, 445}, "Tap on the Chair"};
+const Spot NailChair{{1005, 441}, "Tap on the Chair"};
+const Spot Showcase{{488, 277}, "Tap on this Place"};
+Spot take(Point at) { return {at, "Take this tool"}; }
+Spot back(Point at) { return {at, "Come back to the customer"}; }
+Spot served(Point at) { return {at, "Tap on the Customer"}; }
+
+struct WalkThroughCase {
+    const char* name;
+    int level;
+    std::vector<Spot> spots;
+    // The services the walk-through teaches, the first one the level's.
+    std::vector<int> done;
+};
+
+const WalkThroughCase WalkThroughCases[] = {
+    {"ChangingRoom", 1, {Customer, Room, served({73, 490}), Billing}, {61}},
+    {"Lipstick", 2, {Customer, MakeupChair, take({850, 50}), back({784, 470}), Billing}, {46}},
+    {"Hat", 3, {Customer, {{809, 300}, "Tap on the This Place"}, served({797, 315}), Billing}, {62}},
+    {"NailPolish", 4, {Customer, NailChair, {{1005, 466}, "Tap on the Customer"}, Billing}, {55}},
+    {"Cupboard", 6, {Customer, {{529, 134}, "Tap on the This Place"}, served({529, 134}), Billing}, {64}},
+    {"RailCloth", 7, {Customer, Room, RailTool, back({76, 490}), Billing}, {65, 66, 67}},
+    {"SewnCloth",
+     8,
+     {Customer, Room, RailTool, {{431, 524}, "Tap on Sewing Machine"}, {{406, 524}, "Tap on Cloth."}, back({73, 490}),
+      Billing},
+     {68, 69, 70}},
+    {"Perfume", 10, {Customer, NailChair, take({667, 161}), back({1005, 486}), Billing}, {52}},
+    {"Shoes", 12, {Customer, Showcase, {{622, 521}, "Tap on this Shoes"}, back({488, 337}), Billing}, {56, 57, 58, 59}},
+    {"Jewellery", 13, {Customer, JewelleryChair, take({792, 50}), back({60, 278}), Billing}, {43}},
+    {"Measurement", 16, {Customer, Showcase, take({1100, 35}), back({488, 337}), Billing}, {60}},
+    {"Eyebrow", 22, {Customer, MakeupChair, take({738, 36}), back({784, 470}), Billing}, {48}},
+    {"ReadyCloth", 30, {Customer, {{659, 295}, "Tap on the This Place"}, served({665, 305}), Billing}, {63}},
+    {"Earring", 45, {Customer, JewelleryChair, take({777, 163}), back({60, 273}), Billing}, {42}},
+    {"Ring", 48, {Customer, JewelleryChair, take({724, 98}), back({60, 273}), Billing}, {41}},
+};
+
+class TutorialWalkThrough : public Tutorial, public ::testing::WithParamInterface<WalkThroughCase> {};
+
 // Each service's first customer, followed through its walk-through on the real floor: the
 // holes lie on the customer, the stations, the tools, the machine and the computer.
-TEST_F(Tutorial, AFirstCustomerIsWalkedThroughAndThenTheLevelRuns) {
-    const Spot room{{73, 490}, "Tap on the ChangeRoom"};
-    const Spot tool{{342, 557}, "Take this tool"};
-    const Spot jewellery{{60, 248}, "Tap on the Chair"};
-    const Spot makeup{{784, 445}, "Tap on the Chair"};
-    const Spot nail{{1005, 441}, "Tap on the Chair"};
-    const Spot showcase{{488, 277}, "Tap on this Place"};
-    auto take = [](Point at) { return Spot{at, "Take this tool"}; };
-    auto back = [](Point at) { return Spot{at, "Come back to the customer"}; };
-    auto served = [](Point at) { return Spot{at, "Tap on the Customer"}; };
-    struct Case {
-        int level;
-        std::vector<Spot> spots;
-        std::vector<int> done;
-    };
-    const Case cases[] = {
-        {1, {Customer, room, served({73, 490}), Billing}, {61}},
-        {2, {Customer, makeup, take({850, 50}), back({784, 470}), Billing}, {46}},
-        {3, {Customer, {{809, 300}, "Tap on the This Place"}, served({797, 315}), Billing}, {62}},
-        {4, {Customer, nail, {{1005, 466}, "Tap on the Customer"}, Billing}, {55}},
-        {6, {Customer, {{529, 134}, "Tap on the This Place"}, served({529, 134}), Billing}, {64}},
-        {7, {Customer, room, tool, back({76, 490}), Billing}, {65, 66, 67}},
-        {8,
-         {Customer, room, tool, {{431, 524}, "Tap on Sewing Machine"}, {{406, 524}, "Tap on Cloth."}, back({73, 490}),
-          Billing},
-         {68, 69, 70}},
-        {10, {Customer, nail, take({667, 161}), back({1005, 486}), Billing}, {52}},
-        {12, {Customer, showcase, {{622, 521}, "Tap on this Shoes"}, back({488, 337}), Billing}, {56, 57, 58, 59}},
-        {13, {Customer, jewellery, take({792, 50}), back({60, 278}), Billing}, {43}},
-        {16, {Customer, showcase, take({1100, 35}), back({488, 337}), Billing}, {60}},
-        {22, {Customer, makeup, take({738, 36}), back({784, 470}), Billing}, {48}},
-        {30, {Customer, {{659, 295}, "Tap on the This Place"}, served({665, 305}), Billing}, {63}},
-        {45, {Customer, jewellery, take({777, 163}), back({60, 273}), Billing}, {42}},
-        {48, {Customer, jewellery, take({724, 98}), back({60, 273}), Billing}, {41}},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(engine::format("level %d", k.level));
-        SetUp();
-        start(k.level);
-        ASSERT_TRUE(isHintAvailable);
-        ASSERT_EQ(SelectedHintActivity, k.done.front());
-        // The service after those taught keeps its own walk-through (an earlier row may have done it).
-        const int after = k.done.back() + 1;
-        const bool afterDone = committed(doneKey(after));
-        follow(k.spots);
-        if (HasFatalFailure()) return;
+TEST_P(TutorialWalkThrough, AFirstCustomerIsWalkedThroughAndThenTheLevelRuns) {
+    const WalkThroughCase& k = GetParam();
+    start(k.level);
+    ASSERT_TRUE(isHintAvailable);
+    ASSERT_EQ(SelectedHintActivity, k.done.front());
+    follow(k.spots);
+    if (HasFatalFailure()) return;
 
-        EXPECT_FALSE(isHintAvailable);
-        EXPECT_EQ(floor->childByTag(PlayArea::TutorialHintTag), nullptr);
-        for (int id : k.done) EXPECT_TRUE(committed(doneKey(id))) << "service " << id;
-        EXPECT_EQ(committed(doneKey(after)), afterDone) << "service " << after;
-        EXPECT_EQ(floor->getCommonTopPanel()->servedCustomer(), 1);
-        // The clock starts as the customer leaves, and customers come in again.
-        const int left = clock();
-        h.advance(1.0 + 1.0 / Frames);
-        EXPECT_EQ(clock(), left - 1);
-        ASSERT_TRUE(h.runUntil([&] { return floor->getCustomer(FirstTag + 1) != nullptr; },
-                               static_cast<int>(DC_getCustomerEntryInterval() + 1) * Frames));
-        h.advance(3);
-        EXPECT_LT(floor->getCustomer(FirstTag + 1)->getCharacterPercentage(), 100) << "patience drains again";
-    }
+    EXPECT_FALSE(isHintAvailable);
+    EXPECT_EQ(floor->childByTag(PlayArea::TutorialHintTag), nullptr);
+    for (int id : k.done) EXPECT_TRUE(committed(doneKey(id))) << "service " << id;
+    // The service after those taught keeps its own walk-through.
+    const int after = k.done.back() + 1;
+    EXPECT_FALSE(committed(doneKey(after))) << "service " << after;
+    EXPECT_EQ(floor->getCommonTopPanel()->servedCustomer(), 1);
+    // The clock starts as the customer leaves, and customers come in again.
+    const int left = clock();
+    h.advance(1.0 + 1.0 / Frames);
+    EXPECT_EQ(clock(), left - 1);
+    ASSERT_TRUE(h.runUntil([&] { return floor->getCustomer(FirstTag + 1) != nullptr; },
+                           static_cast<int>(DC_getCustomerEntryInterval() + 1) * Frames));
+    h.advance(3);
+    EXPECT_LT(floor->getCustomer(FirstTag + 1)->getCharacterPercentage(), 100) << "patience drains again";
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstCustomers, TutorialWalkThrough, ::testing::ValuesIn(WalkThroughCases),
+                         [](const ::testing::TestParamInfo<WalkThroughCase>& info) {
+                             return "Level" + std::to_string(info.param.level) + info.param.name;
+                         });
 
 // The floor under the overlay hears only taps in the hole: the billing computer and a tool,
 // tapped while the hole is on the customer, take no order, and the pause button cannot be
@@ -158,8 +168,10 @@ TEST_F(Tutorial, TapsOutsideTheHoleReachNothing) {
     for (const engine::Node* outside : {static_cast<const engine::Node*>(floor->getBillingComputer()),
                                         static_cast<const engine::Node*>(floor->getToolSprite(0)),
                                         static_cast<const engine::Node*>(floor->getPauseButton())}) {
-        ASSERT_FALSE(hint->meetsHole(outside->position()));
-        ASSERT_TRUE(h.tap(outside));
+        const std::optional<Point> at = h.tapPoint(outside);
+        ASSERT_TRUE(at);
+        ASSERT_FALSE(hint->meetsHole(hint->toLocal(*at)));
+        h.tapAt(*at);
         h.step(2);
     }
     EXPECT_FALSE(floor->getBillingTick()->isVisible());
@@ -210,7 +222,9 @@ protected:
         const double shown = h.time();
         const WalkThroughHint* hint = pointer();
         EXPECT_TRUE(hint->isVisible());
-        EXPECT_TRUE(hint->meetsHole(floor->getServeAllButton()->position()));
+        const std::optional<Point> button = h.tapPoint(floor->getServeAllButton());
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(hint->meetsHole(hint->toLocal(*button)));
         EXPECT_TRUE(committed("HintForBoosterBtn"));
         ASSERT_TRUE(h.runUntil([&] { return pointer() == nullptr; }, Frames * 10));
         EXPECT_NEAR(h.time() - shown, seconds, 1.5 / Frames);
@@ -236,7 +250,7 @@ TEST_F(ServeAllPointer, ForEightSecondsAsPlayStarts) {
 TEST_F(ServeAllPointer, ForOneAndAHalfSecondsAfterAWalkThrough) {
     SetPowerUP(4, true);
     start(1);
-    follow({Customer, {{73, 490}, "Tap on the ChangeRoom"}, {{73, 490}, "Tap on the Customer"}, Billing});
+    follow({Customer, Room, served({73, 490}), Billing});
     if (HasFatalFailure()) return;
     showsOnceFor(1.5);
 }

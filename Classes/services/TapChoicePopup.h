@@ -16,6 +16,8 @@ public:
     void Touch_Method(float seconds);
     void EnableTouch();
     bool isTouchLocked() const { return touchLocked_; }
+    // Switches the back key's listener on, 1.0 s after creation.
+    void EnableKeyBack() { EnabledKeyBack(); }
 
 protected:
     TapChoicePopup(std::string title, std::string screenName);
@@ -33,5 +35,7 @@ protected:
     void onTouchesEnded(const engine::Touch&) override {}
 
 private:
+    using ServicePopup::EnabledKeyBack;
+
     bool touchLocked_ = false;
 };

@@ -118,6 +118,9 @@ TEST_P(ServiceFrameTest, AWinInTheLastSecondReportsOnce) {
 
 TEST_P(ServiceFrameTest, TheBackKeyDoesNothing) {
     ServicePopup* popup = openCase();
+    // The games that open late call the step that switches the back key on EnableKeyBack.
+    const char* switchOn = GetParam().opensAfter > 0.1 ? "EnableKeyBack" : "EnabledKeyBack";
+    EXPECT_TRUE(popup->hasCall(switchOn)) << "the back key is switched on by " << switchOn;
     h.advance(0.9);
     EXPECT_FALSE(popup->keyListener()->isEnabled()) << "on 1.0 s after creation";
     double opened = untilOpened(*popup);

@@ -127,9 +127,9 @@ bool PauseScreen::onTouchesBegan(const Touch& touch) {
         Switch& view = Switches[kind];
         if (!view.panel->isHit(at)) continue;
         // Nothing answers for a moment, so a quick second tap cannot flip the switch back.
-        InputDispatcher& input = Director::get().input();
-        input.setEnabled(false);
-        callOnce("EnableInput", 0.5f, [](float) { Director::get().input().setEnabled(true); });
+        Director::get().input().setEnabled(false);
+        InputHeld = true;
+        callOnce("EnableInput", 0.5f, [this](float) { releaseInput(); });
         ButtonSound();
         TapEffect(view.panel, 1, 1);
         int& state = kind == MusicSwitch ? music : effects;
@@ -166,6 +166,18 @@ bool PauseScreen::onTouchesBegan(const Touch& touch) {
         if (ExitPopup* exit = ExitPopup::create()) add(exit, 100);
     }
     return true;
+}
+
+void PauseScreen::releaseInput() {
+    InputHeld = false;
+    Director::get().input().setEnabled(true);
+}
+
+// Resuming takes the screen away a second after the tap, and a switch tapped in that second
+// would otherwise leave the whole game deaf to taps for good.
+void PauseScreen::onDetach() {
+    if (InputHeld) releaseInput();
+    Layer::onDetach();
 }
 
 void PauseScreen::ResumeFloor() {

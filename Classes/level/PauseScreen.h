@@ -25,6 +25,8 @@ public:
     static PauseScreen* create();
     bool init() override;
     void EnabledKeyBack();
+    // Gives the game its input back if the screen leaves while a switch tap holds it.
+    void onDetach() override;
 
     virtual bool onTouchesBegan(const engine::Touch& touch);
     virtual void onTouchesMoved(const engine::Touch& touch);
@@ -50,6 +52,7 @@ private:
     void ShowSwitch(SwitchKind kind, bool on);
     // Brings the floor below back, its patience, sounds and music with it.
     void ResumeFloor();
+    void releaseInput();
 
     engine::Sprite* Backdrop = nullptr;
     engine::Sprite* Panel = nullptr;
@@ -61,4 +64,6 @@ private:
     engine::RefPtr<engine::KeyListener> KeyListener;
     engine::RefPtr<engine::TouchListener> Listener;
     engine::Point TouchLocation;
+    // A switch tap has shut all input for a moment and it is not back yet.
+    bool InputHeld = false;
 };

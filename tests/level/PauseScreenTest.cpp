@@ -125,6 +125,21 @@ TEST_F(PauseScreenTest, ADoubleResumeResumesOnce) {
     EXPECT_EQ(callsOf("adhide").size(), 1u);
 }
 
+// A switch tapped in the second before the screen goes away shuts all input for half a second;
+// the game must take taps again once that half second is over.
+TEST_F(PauseScreenTest, ASwitchTappedJustBeforeResumingLeavesTheFloorAnsweringTaps) {
+    open();
+    ASSERT_TRUE(h.tap(pause->resumeButton()));
+    h.advance(0.7);
+    ASSERT_TRUE(h.tap(pause->switchOf(PauseScreen::MusicSwitch).panel));
+    EXPECT_EQ(music, 0);
+    h.advance(1.5);
+    ASSERT_EQ(floor->childByTag(PlayArea::PauseScreenTag), nullptr);
+    EXPECT_FALSE(floor->isPaused());
+    ASSERT_TRUE(h.tap(floor->getPauseButton()));
+    EXPECT_NE(floor->childByTag(PlayArea::PauseScreenTag), nullptr) << "the pause button does not answer";
+}
+
 TEST_F(PauseScreenTest, TheBackKeyDoesNothing) {
     open();
     h.pressBack();

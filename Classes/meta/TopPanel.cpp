@@ -369,21 +369,26 @@ void TopPanel::Timer() {
     showCount(StoreSlot);
 }
 
-void TopPanel::catchUp() {
-    WallClock& wall = Director::get().clock();
+std::int64_t TopPanel::getTimeDifference(LocalTime saved) const {
+    const WallClock& wall = Director::get().clock();
     const std::int64_t now = wall.now();
-    LocalTime saved = wall.toLocal(now);
+    saved.year = wall.toLocal(now).year;
+    std::int64_t elapsed = now - wall.fromLocal(saved);
+    if (elapsed < -HalfYear) {
+        saved.year -= 1;
+        elapsed = now - wall.fromLocal(saved);
+    }
+    return elapsed;
+}
+
+void TopPanel::catchUp() {
+    LocalTime saved;
     saved.month = store().getInt("GlobalTimerSavedMonth");
     saved.dayOfMonth = store().getInt("GlobalTimerSavedOfTheDay");
     saved.hour = store().getInt("GlobalTimerSavedHour");
     saved.minute = store().getInt("GlobalTimerSavedMin");
     saved.second = store().getInt("GlobalTimerSavedSec");
-    std::int64_t elapsed = now - wall.fromLocal(saved);
-    // A moment "later" than now by more than half a year was saved before New Year.
-    if (elapsed < -HalfYear) {
-        saved.year -= 1;
-        elapsed = now - wall.fromLocal(saved);
-    }
+    const std::int64_t elapsed = getTimeDifference(saved);
     const std::int64_t countdown =
         std::clamp<std::int64_t>(std::int64_t{store().getInt("GlobalSavedMin")} * 60 + store().getInt("GlobalSavedSec"),
                                  0, ClockSeconds);

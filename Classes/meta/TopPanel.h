@@ -6,6 +6,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/WallClock.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 
@@ -46,6 +47,9 @@ public:
     void SaveTimer();
     // The clock's one-second tick.
     void Timer();
+    // The whole seconds from a moment saved in local time to now. The saved moment carries no
+    // year: one more than half a year ahead of now was saved before New Year.
+    std::int64_t getTimeDifference(engine::LocalTime saved) const;
 
     void DisableTouchForTime(float seconds);
     void EnableTouch();

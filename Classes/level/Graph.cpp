@@ -27,8 +27,10 @@ bool Graph::init(const FloorTiles* actor) {
     // from here instead of testing four candidates every time it reaches the tile. The masks
     // hold what getConnections gives, read from the wall table.
     const engine::Size size = tiles_->mapSizeInTiles();
-    const int columns = size.width > 0 ? static_cast<int>(size.width) : 0;
-    const int rows = size.height > 0 ? static_cast<int>(size.height) : 0;
+    columns_ = size.width > 0 ? static_cast<int>(size.width) : 0;
+    rows_ = size.height > 0 ? static_cast<int>(size.height) : 0;
+    const int columns = columns_;
+    const int rows = rows_;
     neighbourMasks_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
     const std::uint8_t* walls = tiles_->wallTable();
     std::uint8_t* masks = neighbourMasks_.data();

@@ -73,11 +73,31 @@ class Graph : public engine::Ref {
     std::uint8_t neighbourMask(int tileIndex) const {
         return neighbourMasks_[static_cast<std::size_t>(tileIndex)];
     }
+    // Every tile's mask, by tile index.
+    const std::uint8_t* neighbourMasks() const { return neighbourMasks_.data(); }
+
+    // The map's size in tiles.
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+    // The index y * columns + x of a node that is a whole tile of a map of that size; -1 for
+    // any other node.
+    static int tileIndex(const Node& node, int columns, int rows) {
+        if (!(node.x >= 0 && node.x < static_cast<float>(columns) && node.y >= 0 &&
+              node.y < static_cast<float>(rows))) {
+            return -1;
+        }
+        const int x = static_cast<int>(node.x);
+        const int y = static_cast<int>(node.y);
+        if (static_cast<float>(x) != node.x || static_cast<float>(y) != node.y) return -1;
+        return y * columns + x;
+    }
 
     // The tiles whose tests the graph uses.
     const FloorTiles& tiles() const { return *tiles_; }
 
   private:
     const FloorTiles* tiles_ = nullptr;
+    int columns_ = 0;
+    int rows_ = 0;
     std::vector<std::uint8_t> neighbourMasks_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "Classes/level/FloorTiles.h"
@@ -55,9 +56,8 @@ int PathFinder::ManhattanDistance::operator()(const Graph::Node& node) const {
 
 PathFinder::Nodes::Nodes(engine::Size mapSizeInTiles)
     : columns_(mapSizeInTiles.width > 0 ? static_cast<int>(mapSizeInTiles.width) : 0),
-      columnsF_(static_cast<float>(columns_)),
-      rowsF_(mapSizeInTiles.height > 0 ? static_cast<float>(static_cast<int>(mapSizeInTiles.height)) : 0.0f),
-      tileCount_(columns_ * static_cast<int>(rowsF_)) {
+      rows_(mapSizeInTiles.height > 0 ? static_cast<int>(mapSizeInTiles.height) : 0),
+      tileCount_(columns_ * rows_) {
     Memory memory = Spare<Memory>::take();
     records_ = std::move(memory.records);
     generation_ = memory.generation + 1;
@@ -205,7 +205,164 @@ void PathFinder::TraceTable::removeAt(int key) {
 
 int PathFinder::find(const Graph& graph, const Graph::Node& start, const Graph::Node& goal,
                      const StepCallback& onStep) {
+    if (const std::optional<int> result = findOnTiles(graph, start, goal, onStep)) return *result;
     return search(graph, start, goal, ManhattanDistance(goal), onStep);
+}
+
+namespace {
+
+// What a search over the map's tiles knows of them, kept for the next search on the thread.
+struct TileSearchMemory {
+    // The search, step and queue of a tile, and its cost so far. The mark holds the search's
+    // generation above kTileStepShift, the direction of the step that reached the tile (as in
+    // kStepX) in the two bits below, and the queue in the lowest two; a mark of an older
+    // generation means the tile is in neither queue.
+    struct Record {
+        std::uint32_t mark = 0;
+        int costSoFar = 0;
+    };
+    // An open entry: dead unless its tile is still open with the cost it was pushed with, since
+    // a tile is pushed again only at a lower cost.
+    struct Entry {
+        int tile;
+        int below;  // the next entry down the same stack, -1 at the bottom
+        int costSoFar;
+        std::int16_t x;
+        std::int16_t y;
+    };
+    // Every step costs 1, or 1 + Graph::kDogExtraCost, and moves the estimate by one, so no
+    // open entry's estimate is more than kDogExtraCost + 2 above the lowest one: stacks for that
+    // many estimates in turn hold them all.
+    static constexpr int kRing = 128;
+
+    std::vector<Record> records;
+    std::uint32_t generation = 0;
+    std::vector<Entry> entries;  // the room for them: only a search's own are read
+    std::vector<int> heads = std::vector<int>(kRing, -1);  // the top entry of each stack, -1 when empty
+    std::vector<std::uint8_t> route;  // step directions, from the goal back
+};
+
+constexpr unsigned kTileStepShift = 2;
+constexpr unsigned kTileGenerationShift = 4;
+constexpr std::uint32_t kTileOpen = 1;
+constexpr std::uint32_t kTileClosed = 2;
+constexpr int kDogCost = static_cast<int>(Graph::kDogExtraCost);
+static_assert(kDogCost + 3 <= TileSearchMemory::kRing);
+static_assert((TileSearchMemory::kRing & (TileSearchMemory::kRing - 1)) == 0);
+
+}  // namespace
+
+std::optional<int> PathFinder::findOnTiles(const Graph& graph, const Graph::Node& start, const Graph::Node& goal,
+                                           const StepCallback& onStep) {
+    const int columns = graph.columns();
+    // Entries keep coordinates in 16 bits.
+    if (columns > INT16_MAX || graph.rows() > INT16_MAX) return std::nullopt;
+    const int startTile = Graph::tileIndex(start, columns, graph.rows());
+    if (startTile < 0) return std::nullopt;
+    // From a tile the search only steps onto free tiles, so a goal that is none is never reached.
+    const int goalTile = Graph::tileIndex(goal, columns, graph.rows());
+    if (goalTile == startTile) return 0;
+    if (goalTile < 0 || graph.tiles().isWallAt(goalTile)) return -1;
+
+    TileSearchMemory memory = Spare<TileSearchMemory>::take();
+    std::vector<TileSearchMemory::Record>& records = memory.records;
+    std::vector<TileSearchMemory::Entry>& entries = memory.entries;
+    std::vector<int>& heads = memory.heads;
+    const auto tileCount = static_cast<std::size_t>(columns) * static_cast<std::size_t>(graph.rows());
+    if (records.size() < tileCount) records.resize(tileCount);
+    if (++memory.generation >> (32 - kTileGenerationShift) != 0) {
+        // The generation no longer fits in a mark: forget every old mark and start again.
+        records.assign(records.size(), {});
+        memory.generation = 1;
+    }
+    const std::uint32_t generation = memory.generation;
+    const std::uint32_t seen = generation << kTileGenerationShift;
+    const std::uint32_t open = seen | kTileOpen;
+    constexpr std::uint32_t kStepBits = 3u << kTileStepShift;
+    constexpr int kRingMask = TileSearchMemory::kRing - 1;
+
+    const int goalX = goalTile % columns;
+    const int goalY = goalTile / columns;
+    const int tileSteps[4] = {1, columns, -1, -columns};
+    TileSearchMemory::Record* const tiles = records.data();
+    const std::uint8_t* const masks = graph.neighbourMasks();
+    int* const head = heads.data();
+    // Entries are written at `used`, with room kept for a tile's four neighbours.
+    std::size_t used = 0;
+    auto push = [&](int tile, int x, int y, int cost, int estimatedTotalCost) __attribute__((always_inline)) {
+        int& top = head[estimatedTotalCost & kRingMask];
+        entries[used] = {tile, top, cost, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+        top = static_cast<int>(used++);
+    };
+    if (entries.size() < 64) entries.resize(64);
+    int estimate = 0;
+    {
+        const int x = startTile % columns;
+        const int y = startTile / columns;
+        tiles[startTile] = {open, 0};
+        estimate = std::abs(goalX - x) + std::abs(goalY - y);
+        push(startTile, x, y, 0, estimate);
+    }
+    std::size_t queued = 1;  // entries, dead ones included
+    bool reached = false;
+    while (queued > 0) {
+        int& top = head[estimate & kRingMask];
+        if (top < 0) {
+            ++estimate;
+            continue;
+        }
+        const TileSearchMemory::Entry entry = entries[static_cast<std::size_t>(top)];
+        top = entry.below;
+        --queued;
+        TileSearchMemory::Record& record = tiles[entry.tile];
+        if ((record.mark & ~kStepBits) != open || record.costSoFar != entry.costSoFar) continue;
+        record.mark ^= kTileOpen ^ kTileClosed;
+        if (entry.tile == goalTile) {
+            reached = true;
+            break;
+        }
+        if (entries.size() < used + 4) entries.resize(2 * entries.size());
+        const unsigned mask = masks[entry.tile];
+        for (int d = 0; d < 4; ++d) {
+            if ((mask & (1u << d)) == 0) continue;
+            const int next = entry.tile + tileSteps[d];
+            const int cost = entry.costSoFar + 1 + ((mask & (0x10u << d)) != 0 ? kDogCost : 0);
+            TileSearchMemory::Record& reachedRecord = tiles[next];
+            // A tile this search has seen is taken again, open or closed, only when cheaper.
+            if ((reachedRecord.mark >> kTileGenerationShift) == generation && cost >= reachedRecord.costSoFar) {
+                continue;
+            }
+            reachedRecord = {open | (static_cast<std::uint32_t>(d) << kTileStepShift), cost};
+            const int x = entry.x + kStepX[d];
+            const int y = entry.y + kStepY[d];
+            push(next, x, y, cost, cost + std::abs(goalX - x) + std::abs(goalY - y));
+            ++queued;
+        }
+    }
+    if (reached) {
+        std::vector<std::uint8_t>& route = memory.route;
+        route.clear();
+        for (int tile = goalTile; tile != startTile;) {
+            const auto d = static_cast<std::uint8_t>((records[static_cast<std::size_t>(tile)].mark & kStepBits) >> kTileStepShift);
+            route.push_back(d);
+            tile -= tileSteps[d];
+        }
+        int tile = startTile;
+        int x = startTile % columns;
+        int y = startTile / columns;
+        for (auto it = route.rbegin(); it != route.rend(); ++it) {
+            const int d = *it;
+            const Graph::Node from{static_cast<float>(x), static_cast<float>(y)};
+            const float extraCost = (graph.neighbourMask(tile) & (0x10u << d)) != 0 ? Graph::kDogExtraCost : 0.0f;
+            tile += tileSteps[d];
+            x += kStepX[d];
+            y += kStepY[d];
+            onStep({from, {static_cast<float>(x), static_cast<float>(y)}, extraCost});
+        }
+    }
+    std::fill(heads.begin(), heads.end(), -1);
+    Spare<TileSearchMemory>::giveBack(std::move(memory));
+    return reached ? 0 : -1;
 }
 
 int PathFinder::find(const Graph& graph, const Graph::Node& start, const Graph::Node& goal,

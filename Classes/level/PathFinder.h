@@ -109,13 +109,7 @@ class PathFinder {
             std::uint32_t generation = 0;
         };
 
-        int tileKey(const Graph::Node& node) const {
-            if (!(node.x >= 0 && node.x < columnsF_ && node.y >= 0 && node.y < rowsF_)) return -1;
-            const int x = static_cast<int>(node.x);
-            const int y = static_cast<int>(node.y);
-            if (static_cast<float>(x) != node.x || static_cast<float>(y) != node.y) return -1;
-            return y * columns_ + x;
-        }
+        int tileKey(const Graph::Node& node) const { return Graph::tileIndex(node, columns_, rows_); }
         int findOther(const Graph::Node& node) const;
         int insertOther(const Graph::Node& node);
         std::uint32_t markOf(Queue queue) const { return noneMark_ | static_cast<std::uint32_t>(queue); }
@@ -125,8 +119,7 @@ class PathFinder {
         }
 
         int columns_;
-        float columnsF_;
-        float rowsF_;
+        int rows_;
         int tileCount_;
         std::vector<Record> records_;
         unsigned recordCount_ = 0;  // of records_
@@ -262,6 +255,12 @@ class PathFinder {
              const StepCallback& onStep);
 
   private:
+    // The search every walk runs: from a tile of the map, with the Manhattan estimate. It keeps
+    // the order above with tile indices, a cost so far per tile and open stacks over a ring of
+    // estimates, which that estimate allows (see the definition). Empty when the start is no
+    // tile of the map.
+    static std::optional<int> findOnTiles(const Graph& graph, const Graph::Node& start, const Graph::Node& goal,
+                                          const StepCallback& onStep);
     template <class EstimateFn>
     int search(const Graph& graph, const Graph::Node& start, const Graph::Node& goal,
                const EstimateFn& estimate, const StepCallback& onStep);

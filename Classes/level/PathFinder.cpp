@@ -333,11 +333,18 @@ std::optional<int> PathFinder::findOnTiles(const Graph& graph, const Graph::Node
                 continue;
             }
             reachedRecord = {open | (static_cast<std::uint32_t>(d) << kTileStepShift), cost};
+            // The goal reached at the lowest estimate is a step no later one can undercut: its
+            // route is the one its turn in the queue would give.
+            if (next == goalTile && cost == estimate) {
+                reached = true;
+                break;
+            }
             const int x = entry.x + kStepX[d];
             const int y = entry.y + kStepY[d];
             push(next, x, y, cost, cost + std::abs(goalX - x) + std::abs(goalY - y));
             ++queued;
         }
+        if (reached) break;
     }
     if (reached) {
         std::vector<std::uint8_t>& route = memory.route;

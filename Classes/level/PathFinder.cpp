@@ -213,10 +213,9 @@ namespace {
 
 // What a search over the map's tiles knows of them, kept for the next search on the thread.
 struct TileSearchMemory {
-    // The search, step and queue of a tile, and its cost so far. The mark holds the search's
-    // generation above kTileStepShift, the direction of the step that reached the tile (as in
-    // kStepX) in the two bits below, and the queue in the lowest two; a mark of an older
-    // generation means the tile is in neither queue.
+    // A tile's cost so far and its mark: from the top bits down, the generation of the search
+    // that last reached it, the direction of the step that did (as in kStepX) and its queue. A
+    // mark of an older generation means the tile is in neither queue.
     struct Record {
         std::uint32_t mark = 0;
         int costSoFar = 0;

@@ -122,6 +122,8 @@ const EdgeCase kEdgeCases[] = {
     {"goal outside the map has no route", {"...", "...", "..."}, {0, 0}, {5, 1}, -1, {}},
     {"goal on a wall has no route", {"..#", "..."}, {0, 0}, {2, 0}, -1, {}},
     {"start equal to goal reports no step", {"...", "..."}, {1, 1}, {1, 1}, 0, {}},
+    {"a start on a wall that is the goal reports no step", {"#."}, {0, 0}, {0, 0}, 0, {}},
+    {"a goal between tiles is never reached", {"...."}, {0, 0}, {1.5f, 0}, -1, {}},
     {"a start off the map walks in", {"..."}, {-1, 0}, {1, 0}, 0, {{-1, 0}, {0, 0}, {1, 0}}},
     {"a start off the map with no tile beside it has no route", {"..."}, {-2, 0}, {1, 0}, -1, {}},
     {"a start on a wall walks off it", {"#..", "#.#"}, {0, 1}, {2, 0}, 0, {{0, 1}, {1, 1}, {1, 0}, {2, 0}}},

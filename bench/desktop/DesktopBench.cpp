@@ -1,5 +1,6 @@
 // One frame of the desktop window: 500 pictures of the pack at half their size and 50 labels
-// at 1136 x 640, timed with the renderer's ways of drawing fast turned off and on in one run.
+// at 1136 x 640, timed with the renderer's ways of drawing fast turned off and on, on the SDL
+// render driver the window picks and on each of the two it picks from, in one run.
 // Run under a display, e.g.
 //   xvfb-run -a -s "-screen 0 1136x640x24 -noreset" build/default/bench/desktop/desktop_bench
 // (-noreset: each benchmark opens a window of its own, and a server that resets when the last
@@ -35,20 +36,36 @@ std::vector<std::string> pictureNames(std::size_t count) {
     return names;
 }
 
+// The render driver: the window's own choice, or one asked for by name.
+const char* const kDrivers[] = {nullptr, "opengl", "software"};
+
+std::unique_ptr<engine::DesktopBackend> openWindow(int driver, std::string& whyNot) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const char* before = std::getenv("SDL_RENDER_DRIVER");
+    const std::string kept = before ? before : "";
+    if (kDrivers[driver]) setenv("SDL_RENDER_DRIVER", kDrivers[driver], 1);
+    std::unique_ptr<engine::DesktopBackend> backend = engine::DesktopBackend::open(whyNot);
+    if (before) {
+        setenv("SDL_RENDER_DRIVER", kept.c_str(), 1);
+    } else {
+        unsetenv("SDL_RENDER_DRIVER");
+    }
+    return backend;
+}
+
 struct Window {
     std::unique_ptr<engine::DesktopBackend> backend;
     std::vector<engine::Label*> labels;
 };
 
 // Argument bits: 1 labels share the pictures' pages, 2 pictures are made at the size shown.
-Window openScene(int tuned) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+Window openScene(int tuned, int driver) {
     Window window;
     Director& director = Director::get();
     director.reset();
     director.setAssetRoot(PLOVENHART_ASSETS);
     std::string whyNot;
-    window.backend = engine::DesktopBackend::open(whyNot);
+    window.backend = openWindow(driver, whyNot);
     if (!window.backend) return window;
     window.backend->install();
     window.backend->renderer()->setTuning({(tuned & 1) != 0, (tuned & 2) != 0});
@@ -81,7 +98,7 @@ void closeScene(Window& window) {
 }
 
 void BM_DesktopFrame(benchmark::State& state) {
-    Window window = openScene(static_cast<int>(state.range(0)));
+    Window window = openScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!window.backend) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
@@ -94,8 +111,8 @@ void BM_DesktopFrame(benchmark::State& state) {
 }
 // Fixed iterations: every repetition runs as long, so their figures aggregate.
 BENCHMARK(BM_DesktopFrame)
-    ->ArgName("tuned")
-    ->DenseRange(0, 3)
+    ->ArgNames({"tuned", "driver"})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100)
     ->Repetitions(5)
@@ -104,12 +121,11 @@ BENCHMARK(BM_DesktopFrame)
 // A frame with nothing in it: clearing, presenting and the virtual X server's copy, which no
 // drawing can save.
 void BM_DesktopEmptyFrame(benchmark::State& state) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     Director& director = Director::get();
     director.reset();
     director.setAssetRoot(PLOVENHART_ASSETS);
     std::string whyNot;
-    std::unique_ptr<engine::DesktopBackend> backend = engine::DesktopBackend::open(whyNot);
+    std::unique_ptr<engine::DesktopBackend> backend = openWindow(static_cast<int>(state.range(0)), whyNot);
     if (!backend) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
@@ -121,11 +137,11 @@ void BM_DesktopEmptyFrame(benchmark::State& state) {
     for (auto _ : state) director.stepFrame();
     director.reset();
 }
-BENCHMARK(BM_DesktopEmptyFrame)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DesktopEmptyFrame)->ArgName("driver")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same frame with every label's text changed since the last one (a count-up on each).
 void BM_DesktopFrameLabelsChanging(benchmark::State& state) {
-    Window window = openScene(static_cast<int>(state.range(0)));
+    Window window = openScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!window.backend) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
@@ -142,9 +158,8 @@ void BM_DesktopFrameLabelsChanging(benchmark::State& state) {
     closeScene(window);
 }
 BENCHMARK(BM_DesktopFrameLabelsChanging)
-    ->ArgName("tuned")
-    ->Arg(0)
-    ->Arg(3)
+    ->ArgNames({"tuned", "driver"})
+    ->ArgsProduct({{0, 3}, {0}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100)
     ->Repetitions(5)

@@ -40,6 +40,9 @@ std::unique_ptr<DesktopBackend> DesktopBackend::open(std::string& whyNot) {
     }
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // SDL's software renderer shows its frame through the window system's own image copy;
+    // handing it to a GL texture first costs a GL frame on top of it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         whyNot = SDL_GetError();
         return nullptr;

@@ -45,6 +45,7 @@ void QuadBatch::use(SDL_Texture* texture, SDL_ScaleMode filter) {
 }
 
 void QuadBatch::quad(SDL_Texture* texture, SDL_ScaleMode filter, const std::array<SDL_Vertex, 4>& corners) {
+    if (software_ && texture && copy(texture, filter, corners)) return;
     use(texture, filter);
     if (software_) {
         int width = 1, height = 1;
@@ -63,6 +64,44 @@ void QuadBatch::quad(SDL_Texture* texture, SDL_ScaleMode filter, const std::arra
     const int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), corners.begin(), corners.end());
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+bool QuadBatch::copy(SDL_Texture* texture, SDL_ScaleMode filter, const std::array<SDL_Vertex, 4>& c) {
+    // Upright quads only: sides along the axes on the screen and in the texture.
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    const bool upright = same(c[0].position.y, c[1].position.y) && same(c[2].position.y, c[3].position.y) &&
+                         same(c[0].position.x, c[3].position.x) && same(c[1].position.x, c[2].position.x) &&
+                         same(c[0].tex_coord.y, c[1].tex_coord.y) && same(c[2].tex_coord.y, c[3].tex_coord.y) &&
+                         same(c[0].tex_coord.x, c[3].tex_coord.x) && same(c[1].tex_coord.x, c[2].tex_coord.x);
+    if (!upright) return false;
+    int width = 0, height = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) return false;
+    // The pixels whose centres the quad covers, as the triangles would fill them.
+    auto first = [](float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); };
+    const float left = std::min(c[0].position.x, c[1].position.x), right = std::max(c[0].position.x, c[1].position.x);
+    const float top = std::min(c[0].position.y, c[3].position.y), bottom = std::max(c[0].position.y, c[3].position.y);
+    const SDL_Rect to{first(left), first(top), first(right) - first(left), first(bottom) - first(top)};
+    const float u0 = std::min(c[0].tex_coord.x, c[1].tex_coord.x), u1 = std::max(c[0].tex_coord.x, c[1].tex_coord.x);
+    const float v0 = std::min(c[0].tex_coord.y, c[3].tex_coord.y), v1 = std::max(c[0].tex_coord.y, c[3].tex_coord.y);
+    auto texel = [](float at, int side) { return static_cast<int>(std::lround(at * static_cast<float>(side))); };
+    const SDL_Rect from{texel(u0, width), texel(v0, height), texel(u1, width) - texel(u0, width),
+                        texel(v1, height) - texel(v0, height)};
+    if (to.w <= 0 || to.h <= 0 || from.w <= 0 || from.h <= 0) return true;
+    // Mirrored where the texture runs the other way from the screen.
+    int flip = SDL_FLIP_NONE;
+    if ((c[1].position.x - c[0].position.x) * (c[1].tex_coord.x - c[0].tex_coord.x) < 0) flip |= SDL_FLIP_HORIZONTAL;
+    if ((c[3].position.y - c[0].position.y) * (c[3].tex_coord.y - c[0].tex_coord.y) < 0) flip |= SDL_FLIP_VERTICAL;
+    flush();
+    SDL_ScaleMode current = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(texture, &current) == 0 && current != filter) {
+        SDL_RenderFlush(sdl_);
+        SDL_SetTextureScaleMode(texture, filter);
+    }
+    SDL_SetTextureColorMod(texture, c[0].color.r, c[0].color.g, c[0].color.b);
+    SDL_SetTextureAlphaMod(texture, c[0].color.a);
+    SDL_RenderCopyEx(sdl_, texture, &from, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    ++submissions_;
+    return true;
 }
 
 void QuadBatch::piecewise(const std::array<SDL_Vertex, 4>& corners, int across, int up) {

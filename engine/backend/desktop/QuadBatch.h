@@ -12,8 +12,9 @@ namespace engine {
 // drawn with one filter. Anything else that draws or changes what drawing reads (targets,
 // clips, blending, other calls) must flush first.
 //
-// SDL's software renderer crashes on triangles that span many texels and pixels at once; for
-// it quads are cut into pieces small enough to draw.
+// SDL's software renderer copies upright quads as rectangles, one call each, and crashes on
+// triangles that span many texels and pixels at once: for it turned quads are cut into pieces
+// small enough to draw.
 class QuadBatch {
 public:
     explicit QuadBatch(SDL_Renderer* renderer);
@@ -29,6 +30,9 @@ public:
 
 private:
     void use(SDL_Texture* texture, SDL_ScaleMode filter);
+    // On the software renderer, an upright quad is copied as a rectangle, which it does far
+    // faster than it fills triangles. False when the quad is turned.
+    bool copy(SDL_Texture* texture, SDL_ScaleMode filter, const std::array<SDL_Vertex, 4>& corners);
     void piecewise(const std::array<SDL_Vertex, 4>& corners, int across, int up);
 
     SDL_Renderer* sdl_;

@@ -15,28 +15,28 @@ TextureAtlas::~TextureAtlas() {
 std::optional<TextureAtlas::Slot> TextureAtlas::add(SDL_Surface* surface, int near) {
     if (!surface || surface->w <= 0 || surface->h <= 0) return std::nullopt;
     if (surface->w > kLargestSide || surface->h > kLargestSide) return std::nullopt;
-    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+    SDL_Surface* art = surface->format->format == kPageFormat
                             ? surface
-                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return std::nullopt;
-    const int width = rgba->w;
-    const int height = rgba->h;
+                            : SDL_ConvertSurfaceFormat(surface, kPageFormat, 0);
+    if (!art) return std::nullopt;
+    const int width = art->w;
+    const int height = art->h;
 
     // The picture with a border that repeats its edge.
     const int paddedW = width + 2;
     const int paddedH = height + 2;
     std::vector<std::uint32_t> padded(static_cast<std::size_t>(paddedW) * static_cast<std::size_t>(paddedH));
-    if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
+    if (SDL_MUSTLOCK(art)) SDL_LockSurface(art);
     for (int y = 0; y < paddedH; ++y) {
         const int from = std::clamp(y - 1, 0, height - 1);
-        const auto* in = reinterpret_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(from) * rgba->pitch;
+        const auto* in = reinterpret_cast<const std::uint8_t*>(art->pixels) + static_cast<std::size_t>(from) * art->pitch;
         std::uint32_t* out = padded.data() + static_cast<std::size_t>(y) * paddedW;
         std::memcpy(out + 1, in, static_cast<std::size_t>(width) * 4);
         out[0] = out[1];
         out[paddedW - 1] = out[paddedW - 2];
     }
-    if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
-    if (rgba != surface) SDL_FreeSurface(rgba);
+    if (SDL_MUSTLOCK(art)) SDL_UnlockSurface(art);
+    if (art != surface) SDL_FreeSurface(art);
 
     std::optional<std::pair<std::size_t, SDL_Rect>> found = find(paddedW, paddedH, near);
     if (!found) return std::nullopt;
@@ -71,7 +71,7 @@ std::optional<std::pair<std::size_t, SDL_Rect>> TextureAtlas::find(int width, in
     }
     if (pages_.size() < static_cast<std::size_t>(kMaxPages)) {
         SDL_Texture* texture =
-            SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPageSide, kPageSide);
+            SDL_CreateTexture(sdl_, kPageFormat, SDL_TEXTUREACCESS_STATIC, kPageSide, kPageSide);
         if (!texture) {
             log("render: cannot make a picture page: %s", SDL_GetError());
             return std::nullopt;

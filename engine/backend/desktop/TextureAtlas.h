@@ -21,6 +21,9 @@ public:
     // Larger pictures get textures of their own.
     static constexpr int kLargestSide = 1024;
     static constexpr int kMaxPages = 4;
+    // The window's own layout (alpha, red, green, blue), which SDL's software renderer copies
+    // onto the screen fastest and the GL renderers take as they are.
+    static constexpr Uint32 kPageFormat = SDL_PIXELFORMAT_ARGB8888;
 
     struct Slot {
         SDL_Texture* texture = nullptr;
@@ -35,7 +38,7 @@ public:
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
 
-    // Copies an RGBA32 surface into a page, into page `near` when it has room (art made again
+    // Copies a surface into a page, into page `near` when it has room (art made again
     // at another size stays with the art it was drawn among). Empty when the picture is too
     // large or every page is full.
     std::optional<Slot> add(SDL_Surface* surface, int near = -1);

@@ -49,7 +49,8 @@ struct Image {
 // Textures of pictures, placeholders and labels are cached and dropped when they have not been
 // drawn for a while. A clip's children are drawn into a target
 // of their own and masked there by the stencil's shape (its picture's alpha against the
-// threshold, or its quad); a renderer that cannot blend masks clips by the stencil's box.
+// threshold, or its quad); for a renderer that cannot blend masks, the shape is cut out of the
+// target on the processor.
 class SdlRenderer final : public Renderer {
 public:
     SdlRenderer(SDL_Renderer* renderer, const FontTable& fonts, PictureLookup pictures, OutgoingScene outgoing);
@@ -101,6 +102,8 @@ private:
         int pendingFrames = 0;
         std::uint64_t pendingFrame = 0;
         std::uint64_t keptFrame = 0;
+        // A clipping mask kept for cutting out by hand: 1 under the stencil, row by row.
+        std::vector<std::uint8_t> coverage;
     };
     struct Clip {
         bool inverted = false;
@@ -108,11 +111,10 @@ private:
         std::optional<SDL_Rect> saved;
         bool savedEmpty = false;
         SDL_Texture* layer = nullptr;
-        // Masked by the stencil's shape (otherwise by its box): its quad, the mask of its
-        // picture (null: the whole quad) and the part of the layer in use.
-        bool shaped = false;
+        // Masked by the stencil's shape: its quad, the mask of its picture (null: the whole
+        // quad) and the part of the layer in use.
         std::array<Point, 4> corners{};
-        SDL_Texture* mask = nullptr;
+        const Cached* mask = nullptr;
         SDL_Rect region{};
     };
 
@@ -147,9 +149,12 @@ private:
     SDL_Texture* dot();
     void pushClip(const DrawCommand& command);
     void popClip();
-    bool canShapeClips();
-    SDL_Texture* stencilMask(const std::string& name, float threshold);
+    bool canBlendMasks();
+    const Cached* stencilMask(const std::string& name, float threshold);
     void maskLayer(const Clip& clip);
+    // Without mask blending: the layer read back, cut to the stencil's shape, and the texture
+    // that then holds it.
+    SDL_Texture* maskLayerHere(const Clip& clip);
     void drawStencil(const Clip& clip, SDL_BlendMode mode);
     void finishTransition(const DrawCommand& command);
 
@@ -174,7 +179,8 @@ private:
     std::unordered_map<std::string, Cached> labels_;
     std::vector<SDL_Texture*> layers_;  // screen-sized targets for masked clips, by depth
     SDL_Texture* maskTarget_ = nullptr; // where a clip's stencil is drawn before it masks the layer
-    std::optional<bool> shapedClips_;   // whether the renderer can blend the masks
+    std::optional<bool> blendsMasks_;   // whether the renderer can blend the masks
+    SDL_Texture* handMasked_ = nullptr; // a clip cut out by hand, ready to lay back
     SDL_Texture* incoming_ = nullptr;   // the arriving scene during a transition
     SDL_Texture* dot_ = nullptr;        // one soft round particle, tinted per particle
 

@@ -66,6 +66,8 @@ void SdlRenderer::dropTargets() {
     maskTarget_ = nullptr;
     if (incoming_) SDL_DestroyTexture(incoming_);
     incoming_ = nullptr;
+    if (handMasked_) SDL_DestroyTexture(handMasked_);
+    handMasked_ = nullptr;
 }
 
 SDL_Texture* SdlRenderer::layer(std::size_t depth) {
@@ -98,23 +100,22 @@ void SdlRenderer::applyClip() {
     }
 }
 
-bool SdlRenderer::canShapeClips() {
-    if (!shapedClips_) {
+bool SdlRenderer::canBlendMasks() {
+    if (!blendsMasks_) {
         SDL_Texture* probe = maskTarget();
-        shapedClips_ = probe && SDL_SetTextureBlendMode(probe, keepUnderMask()) == 0 &&
+        blendsMasks_ = probe && SDL_SetTextureBlendMode(probe, keepUnderMask()) == 0 &&
                        SDL_SetTextureBlendMode(probe, cutUnderMask()) == 0 &&
                        SDL_SetTextureBlendMode(probe, premultiplied()) == 0;
-        if (!*shapedClips_) log("render: this renderer cannot blend clipping masks; clips follow their stencil's box");
     }
-    return *shapedClips_;
+    return *blendsMasks_;
 }
 
-SDL_Texture* SdlRenderer::stencilMask(const std::string& name, float threshold) {
+const SdlRenderer::Cached* SdlRenderer::stencilMask(const std::string& name, float threshold) {
     std::string key = "mask\x1f" + std::to_string(threshold) + "\x1f" + name;
     auto found = pictures_.find(key);
     if (found != pictures_.end()) {
         found->second.lastFrame = frame_;
-        return found->second.texture;
+        return &found->second;
     }
     // The picture's own alpha when its file loads; a placeholder's rounded box otherwise.
     PictureInfo info = lookup_(name);
@@ -144,13 +145,23 @@ SDL_Texture* SdlRenderer::stencilMask(const std::string& name, float threshold) 
                 out[x * 4 + 3] = alpha > cut ? 255 : 0;
             }
         }
-        cached.texture = SDL_CreateTextureFromSurface(sdl_, mask);
+        // A renderer that cannot blend masks has the shape cut out here, texel by texel.
+        if (canBlendMasks()) {
+            cached.texture = SDL_CreateTextureFromSurface(sdl_, mask);
+        } else {
+            cached.coverage.resize(static_cast<std::size_t>(cached.width) * cached.height);
+            for (int y = 0; y < cached.height; ++y) {
+                const auto* row = static_cast<const std::uint8_t*>(mask->pixels) + static_cast<std::size_t>(y) * mask->pitch;
+                for (int x = 0; x < cached.width; ++x)
+                    cached.coverage[static_cast<std::size_t>(y) * cached.width + x] = row[x * 4 + 3] != 0;
+            }
+        }
         SDL_FreeSurface(mask);
     }
     if (source) SDL_FreeSurface(source);
-    if (!cached.texture) return nullptr;
+    if (!cached.texture && cached.coverage.empty()) return nullptr;
     cached.lastFrame = frame_;
-    return pictures_.emplace(key, cached).first->second.texture;
+    return &pictures_.emplace(key, cached).first->second;
 }
 
 void SdlRenderer::pushClip(const DrawCommand& command) {
@@ -170,14 +181,12 @@ void SdlRenderer::pushClip(const DrawCommand& command) {
         clipEmpty_ = clipEmpty_ || clip_->w <= 0 || clip_->h <= 0;
     }
     bool needsMask = clip.inverted || byPicture || !axisAligned(command.corners);
-    if (!clipEmpty_ && needsMask && (canShapeClips() || clip.inverted)) {
-        // The content is drawn aside, then masked and laid back; without masks, an inverted
-        // clip is copied back around the box.
+    if (!clipEmpty_ && needsMask) {
+        // The content is drawn aside, then masked and laid back.
         std::size_t depth = 0;
         for (const Clip& open : clips_) depth += open.layer ? 1 : 0;
         clip.layer = layer(depth);
-        clip.shaped = canShapeClips();
-        clip.mask = clip.shaped && byPicture ? stencilMask(command.picture, command.threshold) : nullptr;
+        clip.mask = byPicture ? stencilMask(command.picture, command.threshold) : nullptr;
         clip.region = clip.inverted ? SDL_Rect{0, 0, outW_, outH_} : *clip_;
         if (clip.layer) {
             SDL_SetRenderTarget(sdl_, clip.layer);
@@ -193,12 +202,13 @@ void SdlRenderer::pushClip(const DrawCommand& command) {
 }
 
 void SdlRenderer::drawStencil(const Clip& clip, SDL_BlendMode mode) {
-    if (clip.mask) {
-        SDL_SetTextureBlendMode(clip.mask, mode);
+    SDL_Texture* mask = clip.mask ? clip.mask->texture : nullptr;
+    if (mask) {
+        SDL_SetTextureBlendMode(mask, mode);
     } else {
         SDL_SetRenderDrawBlendMode(sdl_, mode);
     }
-    drawQuad(clip.mask, clip.corners, 0, 0, 1, 1, {255, 255, 255, 255});
+    drawQuad(mask, clip.corners, 0, 0, 1, 1, {255, 255, 255, 255});
     batch_.flush();
 }
 
@@ -233,7 +243,7 @@ void SdlRenderer::popClip() {
     clips_.pop_back();
     clip_ = clip.saved;
     clipEmpty_ = clip.savedEmpty;
-    if (clip.layer && clip.shaped) {
+    if (clip.layer && canBlendMasks()) {
         maskLayer(clip);
         SDL_SetRenderTarget(sdl_, currentTarget());
         applyClip();
@@ -242,23 +252,76 @@ void SdlRenderer::popClip() {
         // Untextured shapes drawn later (the transition's disc) blend as usual.
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     } else if (clip.layer) {
+        SDL_Texture* masked = maskLayerHere(clip);
         SDL_SetRenderTarget(sdl_, currentTarget());
         applyClip();
-        SDL_SetTextureBlendMode(clip.layer, SDL_BLENDMODE_BLEND);
-        const SDL_Rect& b = clip.box;
-        SDL_Rect around[4] = {{0, 0, outW_, b.y},
-                              {0, b.y + b.h, outW_, outH_ - b.y - b.h},
-                              {0, b.y, b.x, b.h},
-                              {b.x + b.w, b.y, outW_ - b.x - b.w, b.h}};
-        if (b.w <= 0 || b.h <= 0) {
-            SDL_RenderCopy(sdl_, clip.layer, nullptr, nullptr);
-        } else {
-            for (const SDL_Rect& part : around) {
-                if (part.w > 0 && part.h > 0) SDL_RenderCopy(sdl_, clip.layer, &part, &part);
-            }
-        }
+        if (masked) SDL_RenderCopy(sdl_, masked, &clip.region, &clip.region);
     }
     applyClip();
+}
+
+SDL_Texture* SdlRenderer::maskLayerHere(const Clip& clip) {
+    const SDL_Rect& region = clip.region;
+    if (region.w <= 0 || region.h <= 0) return nullptr;
+    if (!handMasked_) {
+        handMasked_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, std::max(1, outW_),
+                                        std::max(1, outH_));
+        if (!handMasked_) {
+            log("render: cannot make a drawing target: %s", SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(handMasked_, SDL_BLENDMODE_BLEND);
+    }
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(region.w) * region.h);
+    SDL_SetRenderTarget(sdl_, clip.layer);
+    if (SDL_RenderReadPixels(sdl_, &region, SDL_PIXELFORMAT_ARGB8888, pixels.data(), region.w * 4) != 0) {
+        log("render: cannot read a clip back: %s", SDL_GetError());
+        return nullptr;
+    }
+    // Each pixel's centre, in coordinates across the stencil's quad (0..1 from its bottom-left
+    // corner), decides whether it lies under the stencil.
+    const SDL_FPoint origin = toPixel(clip.corners[0]);
+    const SDL_FPoint right = toPixel(clip.corners[1]);
+    const SDL_FPoint up = toPixel(clip.corners[3]);
+    const float ax = right.x - origin.x, ay = right.y - origin.y;
+    const float bx = up.x - origin.x, by = up.y - origin.y;
+    const float det = ax * by - ay * bx;
+    const Cached* mask = clip.mask;
+    auto under = [&](float px, float py) {
+        if (std::fabs(det) < 1e-6f) return false;
+        const float dx = px - origin.x, dy = py - origin.y;
+        const float u = (dx * by - dy * bx) / det;
+        const float v = (ax * dy - ay * dx) / det;
+        if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) return false;
+        if (!mask) return true;
+        const int x = std::min(mask->width - 1, static_cast<int>(u * static_cast<float>(mask->width)));
+        const int y = std::min(mask->height - 1, static_cast<int>((1 - v) * static_cast<float>(mask->height)));
+        return mask->coverage[static_cast<std::size_t>(y) * mask->width + x] != 0;
+    };
+    for (int y = 0; y < region.h; ++y) {
+        for (int x = 0; x < region.w; ++x) {
+            std::uint32_t& pixel = pixels[static_cast<std::size_t>(y) * region.w + x];
+            const bool keep = under(static_cast<float>(region.x + x) + 0.5f, static_cast<float>(region.y + y) + 0.5f) !=
+                              clip.inverted;
+            const std::uint32_t alpha = pixel >> 24;
+            if (!keep || alpha == 0) {
+                pixel = 0;
+                continue;
+            }
+            // The layer holds colours already multiplied by their alpha; they go back over
+            // what lies beneath with ordinary blending.
+            auto channel = [&](int shift) {
+                const std::uint32_t c = (pixel >> shift) & 0xff;
+                return std::min<std::uint32_t>(255, (c * 255 + alpha / 2) / alpha) << shift;
+            };
+            pixel = (alpha << 24) | channel(16) | channel(8) | channel(0);
+        }
+    }
+    if (SDL_UpdateTexture(handMasked_, &region, pixels.data(), region.w * 4) != 0) {
+        log("render: cannot lay a clip back: %s", SDL_GetError());
+        return nullptr;
+    }
+    return handMasked_;
 }
 
 void SdlRenderer::finishTransition(const DrawCommand& command) {

@@ -23,7 +23,7 @@ int luminance(Color4B c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; }
 // Pictures from files and placeholders, laid over each other in turn: each one drawn later
 // covers the one before where they overlap, as when every picture was drawn on its own, and
 // the whole row of pictures reaches SDL in a few calls.
-TEST_F(DesktopScreen, PicturesDrawnTogetherKeepTheirOrder) {
+TEST_F(GlDesktopScreen, PicturesDrawnTogetherKeepTheirOrder) {
     const char* pictures[] = {"Red.png", "MissingBox.png", "Disc.png", "Halves.png"};
     for (int i = 0; i < 60; ++i) sprite(pictures[i % 4], 100 + (i % 15) * 60, 560 - (i / 15) * 120);
     // A red square under a placeholder under a red square, each shifted right by 20.
@@ -110,7 +110,7 @@ TEST_F(DesktopScreen, APictureShownSmallerForAWhileIsMadeAtThatSize) {
 
 // Labels are drawn from the pictures' pages: buttons with their labels, one after the other,
 // reach SDL in a few calls, also after a counter on one of them has shown a thousand numbers.
-TEST_F(DesktopScreen, LabelsJoinThePicturesInFewCalls) {
+TEST_F(GlDesktopScreen, LabelsJoinThePicturesInFewCalls) {
     engine::Label* counter = nullptr;
     for (int i = 0; i < 20; ++i) {
         const float x = 100 + (i % 5) * 200, y = 550 - (i / 5) * 130;

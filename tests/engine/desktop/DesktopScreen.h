@@ -54,7 +54,15 @@ protected:
         director.reset();
         director.setAssetRoot(kFixtures);
         std::string whyNot;
+        const char* asked = std::getenv("SDL_RENDER_DRIVER");
+        const std::string before = asked ? asked : "";
+        if (driver()) setenv("SDL_RENDER_DRIVER", driver(), 1);
         backend_ = engine::DesktopBackend::open(whyNot);
+        if (asked) {
+            setenv("SDL_RENDER_DRIVER", before.c_str(), 1);
+        } else {
+            unsetenv("SDL_RENDER_DRIVER");
+        }
         if (!backend_) {
 #ifdef PLOVENHART_XVFB_RUN
             FAIL() << "no window under xvfb-run: " << whyNot;
@@ -72,6 +80,10 @@ protected:
         Director::get().reset();
         backend_.reset();
     }
+
+    // The SDL render driver asked for by name; null: the window's own choice (ctest runs the
+    // window tests once so and once on GL).
+    virtual const char* driver() const { return nullptr; }
 
     engine::Sprite* sprite(const std::string& picture, float x, float y) {
         engine::Sprite* s = engine::Sprite::create(picture);
@@ -125,6 +137,12 @@ protected:
 
     std::unique_ptr<engine::DesktopBackend> backend_;
     engine::Scene* scene_ = nullptr;
+};
+
+// The window drawing through GL, which hands runs of quads from one texture over in one call.
+class GlDesktopScreen : public DesktopScreen {
+protected:
+    const char* driver() const override { return "opengl"; }
 };
 
 struct Probe {

@@ -474,15 +474,20 @@ TEST_F(DesktopScreen, AMovedStencilMovesTheHole) {
     }
 }
 
-TEST(SdlRendererClip, ARendererWithoutMaskBlendingClipsByTheStencilsBox) {
-    // SDL's software renderer has only the standard blend modes.
+// SDL's software renderer has only the standard blend modes: the stencil's shape is cut out of
+// the clip by hand, inside or around it.
+TEST(SdlRendererClip, ARendererWithoutMaskBlendingCutsTheStencilsShapeByHand) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1136, 640, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(surface, nullptr);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(sdl, nullptr);
-    std::vector<std::string> lines;
-    engine::LogSink previous = engine::setLogSink([&lines](std::string_view line) { lines.emplace_back(line); });
-    {
+    struct Case {
+        bool inverted;
+        bool centreShows, boxCornerShows, outsideShows;
+    };
+    const Case cases[] = {{false, true, false, false}, {true, false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inverted ? "around the stencil" : "inside the stencil");
         engine::FontTable fonts(kFixtures, "");
         engine::SdlRenderer renderer(
             sdl, fonts, [](const std::string& name) { return engine::PictureInfo{kFixtures + "/" + name, {80, 80}}; },
@@ -496,6 +501,7 @@ TEST(SdlRendererClip, ARendererWithoutMaskBlendingClipsByTheStencilsBox) {
         };
         engine::DrawCommand push = quad(engine::DrawCommand::Kind::ClipPush, "Spot.png", {260, 280, 80, 80});
         push.threshold = 0.2f;
+        push.inverted = c.inverted;
         for (int f = 0; f < 2; ++f) {
             renderer.captureNextFrame();
             renderer.beginFrame();
@@ -505,16 +511,16 @@ TEST(SdlRendererClip, ARendererWithoutMaskBlendingClipsByTheStencilsBox) {
             renderer.endFrame();
         }
         Image image = renderer.takeCapture().value_or(Image{});
-        EXPECT_TRUE(near(image.at(300, 320), {255, 0, 0, 255})) << "centre: " << describe(image.at(300, 320));
-        EXPECT_TRUE(near(image.at(265, 285), {255, 0, 0, 255})) << "box corner: " << describe(image.at(265, 285));
-        EXPECT_TRUE(dark(image.at(250, 320))) << "outside the box: " << describe(image.at(250, 320));
+        auto expect = [&image](const char* what, int x, int y, bool shows) {
+            const Color4B got = image.at(x, y);
+            EXPECT_TRUE(shows ? near(got, {255, 0, 0, 255}) : dark(got)) << what << ": " << describe(got);
+        };
+        expect("centre", 300, 320, c.centreShows);
+        expect("corner of the spot's box, outside the spot", 265, 285, c.boxCornerShows);
+        expect("outside the box", 250, 320, c.outsideShows);
     }
-    engine::setLogSink(previous);
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
-    int told = 0;
-    for (const std::string& line : lines) told += line.find("cannot blend clipping masks") != std::string::npos;
-    EXPECT_EQ(told, 1) << "the fallback is logged once";
 }
 
 TEST_F(DesktopScreen, TransitionsFadeThroughBlackOrRevealByAGrowingDisc) {

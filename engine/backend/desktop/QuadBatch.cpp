@@ -80,12 +80,16 @@ bool QuadBatch::copy(SDL_Texture* texture, SDL_ScaleMode filter, const std::arra
     auto first = [](float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); };
     const float left = std::min(c[0].position.x, c[1].position.x), right = std::max(c[0].position.x, c[1].position.x);
     const float top = std::min(c[0].position.y, c[3].position.y), bottom = std::max(c[0].position.y, c[3].position.y);
-    const SDL_Rect to{first(left), first(top), first(right) - first(left), first(bottom) - first(top)};
+    SDL_Rect to{first(left), first(top), first(right) - first(left), first(bottom) - first(top)};
     const float u0 = std::min(c[0].tex_coord.x, c[1].tex_coord.x), u1 = std::max(c[0].tex_coord.x, c[1].tex_coord.x);
     const float v0 = std::min(c[0].tex_coord.y, c[3].tex_coord.y), v1 = std::max(c[0].tex_coord.y, c[3].tex_coord.y);
     auto texel = [](float at, int side) { return static_cast<int>(std::lround(at * static_cast<float>(side))); };
     const SDL_Rect from{texel(u0, width), texel(v0, height), texel(u1, width) - texel(u0, width),
                         texel(v1, height) - texel(v0, height)};
+    // Art drawn within a pixel of its own size is copied texel for pixel (as the filter does for
+    // it elsewhere), not squeezed by a row that the quad's edges happen to leave out.
+    if (std::fabs(right - left - static_cast<float>(from.w)) < 1) to.w = from.w;
+    if (std::fabs(bottom - top - static_cast<float>(from.h)) < 1) to.h = from.h;
     if (to.w <= 0 || to.h <= 0 || from.w <= 0 || from.h <= 0) return true;
     // Mirrored where the texture runs the other way from the screen.
     int flip = SDL_FLIP_NONE;

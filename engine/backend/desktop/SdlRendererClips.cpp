@@ -1,6 +1,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -27,6 +28,22 @@ SDL_BlendMode premultiplied() {
     return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                       SDL_BLENDOPERATION_ADD);
+}
+
+// The colour of a pixel whose colour is multiplied by its alpha (0 < alpha < 255), as it was
+// before; alpha left out.
+std::uint32_t unpremultiplied(std::uint32_t pixel, std::uint32_t alpha) {
+    static const std::array<std::uint32_t, 256> scales = [] {
+        std::array<std::uint32_t, 256> table{};
+        for (std::uint32_t a = 1; a < 256; ++a) table[a] = (255u << 16) / a;
+        return table;
+    }();
+    const std::uint32_t scale = scales[alpha];
+    auto channel = [&](int shift) {
+        const std::uint32_t c = (((pixel >> shift) & 0xffu) * scale + (1u << 15)) >> 16;
+        return std::min<std::uint32_t>(255, c) << shift;
+    };
+    return channel(16) | channel(8) | channel(0);
 }
 
 // Whether a quad's edges run along the axes, so that its box is its shape.
@@ -279,42 +296,62 @@ SDL_Texture* SdlRenderer::maskLayerHere(const Clip& clip) {
         return nullptr;
     }
     // Each pixel's centre, in coordinates across the stencil's quad (0..1 from its bottom-left
-    // corner), decides whether it lies under the stencil.
+    // corner), decides whether it lies under the stencil; only pixels within the quad's box
+    // can.
     const SDL_FPoint origin = toPixel(clip.corners[0]);
     const SDL_FPoint right = toPixel(clip.corners[1]);
     const SDL_FPoint up = toPixel(clip.corners[3]);
+    const SDL_FPoint opposite = toPixel(clip.corners[2]);
     const float ax = right.x - origin.x, ay = right.y - origin.y;
     const float bx = up.x - origin.x, by = up.y - origin.y;
     const float det = ax * by - ay * bx;
+    const bool flat = !(std::fabs(det) > 1e-6f);
+    int boxX0 = 0, boxY0 = 0, boxX1 = 0, boxY1 = 0;  // in the region's pixels, end excluded
+    if (!flat) {
+        const float xs[4] = {origin.x, right.x, up.x, opposite.x};
+        const float ys[4] = {origin.y, right.y, up.y, opposite.y};
+        boxX0 = std::clamp(static_cast<int>(std::floor(*std::min_element(xs, xs + 4))) - region.x, 0, region.w);
+        boxX1 = std::clamp(static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))) - region.x, 0, region.w);
+        boxY0 = std::clamp(static_cast<int>(std::floor(*std::min_element(ys, ys + 4))) - region.y, 0, region.h);
+        boxY1 = std::clamp(static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))) - region.y, 0, region.h);
+    }
     const Cached* mask = clip.mask;
-    auto under = [&](float px, float py) {
-        if (std::fabs(det) < 1e-6f) return false;
-        const float dx = px - origin.x, dy = py - origin.y;
-        const float u = (dx * by - dy * bx) / det;
-        const float v = (ax * dy - ay * dx) / det;
-        if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) return false;
-        if (!mask) return true;
-        const int x = std::min(mask->width - 1, static_cast<int>(u * static_cast<float>(mask->width)));
-        const int y = std::min(mask->height - 1, static_cast<int>((1 - v) * static_cast<float>(mask->height)));
-        return mask->coverage[static_cast<std::size_t>(y) * mask->width + x] != 0;
-    };
+    const float dudx = flat ? 0 : by / det, dvdx = flat ? 0 : -ay / det;
+    std::vector<std::uint8_t> under(static_cast<std::size_t>(region.w));
     for (int y = 0; y < region.h; ++y) {
-        for (int x = 0; x < region.w; ++x) {
-            std::uint32_t& pixel = pixels[static_cast<std::size_t>(y) * region.w + x];
-            const bool keep = under(static_cast<float>(region.x + x) + 0.5f, static_cast<float>(region.y + y) + 0.5f) !=
-                              clip.inverted;
-            const std::uint32_t alpha = pixel >> 24;
-            if (!keep || alpha == 0) {
-                pixel = 0;
-                continue;
+        std::fill(under.begin(), under.end(), std::uint8_t{0});
+        if (y >= boxY0 && y < boxY1) {
+            const float dx = static_cast<float>(region.x + boxX0) + 0.5f - origin.x;
+            const float dy = static_cast<float>(region.y + y) + 0.5f - origin.y;
+            float u = (dx * by - dy * bx) / det;
+            float v = (ax * dy - ay * dx) / det;
+            for (int x = boxX0; x < boxX1; ++x, u += dudx, v += dvdx) {
+                if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) continue;
+                if (mask) {
+                    const int tx = std::min(mask->width - 1, static_cast<int>(u * static_cast<float>(mask->width)));
+                    const int ty = std::min(mask->height - 1, static_cast<int>((1 - v) * static_cast<float>(mask->height)));
+                    if (!mask->coverage[static_cast<std::size_t>(ty) * mask->width + tx]) continue;
+                }
+                under[static_cast<std::size_t>(x)] = 1;
             }
-            // The layer holds colours already multiplied by their alpha; they go back over
-            // what lies beneath with ordinary blending.
-            auto channel = [&](int shift) {
-                const std::uint32_t c = (pixel >> shift) & 0xff;
-                return std::min<std::uint32_t>(255, (c * 255 + alpha / 2) / alpha) << shift;
-            };
-            pixel = (alpha << 24) | channel(16) | channel(8) | channel(0);
+        }
+        // The layer holds colours already multiplied by their alpha; they go back over what
+        // lies beneath with ordinary blending.
+        // A veil is one colour all over: the pixel before is often the same.
+        std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * region.w;
+        std::uint32_t lastIn = 0, lastOut = 0;
+        for (int x = 0; x < region.w; ++x) {
+            std::uint32_t& pixel = row[x];
+            const std::uint32_t alpha = pixel >> 24;
+            if ((under[static_cast<std::size_t>(x)] != 0) == clip.inverted || alpha == 0) {
+                pixel = 0;
+            } else if (alpha < 255) {
+                if (pixel != lastIn) {
+                    lastIn = pixel;
+                    lastOut = (alpha << 24) | unpremultiplied(pixel, alpha);
+                }
+                pixel = lastOut;
+            }
         }
     }
     if (SDL_UpdateTexture(handMasked_, &region, pixels.data(), region.w * 4) != 0) {

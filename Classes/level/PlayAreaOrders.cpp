@@ -304,20 +304,8 @@ void PlayArea::openServicePopup(int activity, Character* customer, int kind) {
         case 46: popup = LipStickPopup::create(); break;
         case 48: popup = EyebrawPopup::create(); break;
         case 60: popup = MeasurementPopup::create(); break;
-        // The hat and the cupboard's outfits are dressed for the customer: 1 boy or man, 2 girl
-        // or woman.
-        case 62:
-            if (HatPopup* hat = HatPopup::create()) {
-                hat->UpdateValue(customer->Gender + 1);
-                popup = hat;
-            }
-            break;
-        case 64:
-            if (BoyGirlClothSelection* cloth = BoyGirlClothSelection::create()) {
-                cloth->UpdateValue(customer->Gender + 1);
-                popup = cloth;
-            }
-            break;
+        case 62: popup = HatPopup::create(); break;
+        case 64: popup = BoyGirlClothSelection::create(); break;
         default: break;
     }
     if (!popup) {
@@ -326,6 +314,10 @@ void PlayArea::openServicePopup(int activity, Character* customer, int kind) {
         return;
     }
     ServicePopup::openOn(this, popup, customer->getCharacterTag(), kind, customer->getCharacterChairIndex());
+    // The hat and the cupboard's outfits are dressed for the customer (1 boy or man, 2 girl or
+    // woman) once they are on the floor.
+    if (activity == 62) static_cast<HatPopup*>(popup)->UpdateValue(customer->Gender + 1);
+    if (activity == 64) static_cast<BoyGirlClothSelection*>(popup)->UpdateValue(customer->Gender + 1);
 }
 
 void PlayArea::ActivityDoneCallBack(int kind, int unitIndex) {

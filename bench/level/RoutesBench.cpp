@@ -97,7 +97,7 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Every pair timed by both searches in one run, each the fastest of three runs taken in turn:
+// Every pair timed by both searches in one run, each the fastest of five runs taken in turn:
 // the medians, the worst pairs, the ratio of the medians, and whether every route of the
 // indexed search was as long as the literal one's.
 void BM_IndexedAgainstLiteral(benchmark::State& state) {
@@ -111,7 +111,7 @@ void BM_IndexedAgainstLiteral(benchmark::State& state) {
             std::vector<Graph::Connection> b;
             indexed[i] = 1e300;
             literal[i] = 1e300;
-            for (int r = 0; r < 3; ++r) {
+            for (int r = 0; r < 5; ++r) {
                 indexed[i] = std::min(indexed[i], timeOnce([&] { a = indexedRoute(f, f.pairs[i]); }));
                 literal[i] = std::min(literal[i], timeOnce([&] { b = literalRoute(f, f.pairs[i]); }));
             }

@@ -1,6 +1,6 @@
 // One frame of the desktop window: 500 pictures of the pack at half their size and 50 labels
 // at 1136 x 640, timed with the renderer's ways of drawing fast turned off and on, on the SDL
-// render driver the window picks and on each of the two it picks from, in one run.
+// render driver the window picks and on SDL's software renderer, in one run.
 // Run under a display, e.g.
 //   xvfb-run -a -s "-screen 0 1136x640x24 -noreset" build/default/bench/desktop/desktop_bench
 // (-noreset: each benchmark opens a window of its own, and a server that resets when the last
@@ -37,7 +37,7 @@ std::vector<std::string> pictureNames(std::size_t count) {
 }
 
 // The render driver: the window's own choice, or one asked for by name.
-const char* const kDrivers[] = {nullptr, "opengl", "software"};
+const char* const kDrivers[] = {nullptr, "software"};
 
 std::unique_ptr<engine::DesktopBackend> openWindow(int driver, std::string& whyNot) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -112,7 +112,7 @@ void BM_DesktopFrame(benchmark::State& state) {
 // Fixed iterations: every repetition runs as long, so their figures aggregate.
 BENCHMARK(BM_DesktopFrame)
     ->ArgNames({"tuned", "driver"})
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100)
     ->Repetitions(5)
@@ -137,7 +137,7 @@ void BM_DesktopEmptyFrame(benchmark::State& state) {
     for (auto _ : state) director.stepFrame();
     director.reset();
 }
-BENCHMARK(BM_DesktopEmptyFrame)->ArgName("driver")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DesktopEmptyFrame)->ArgName("driver")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same frame with every label's text changed since the last one (a count-up on each).
 void BM_DesktopFrameLabelsChanging(benchmark::State& state) {

@@ -1,13 +1,10 @@
 #include "engine/backend/desktop/Desktop.h"
 
 #include <SDL_image.h>
-#include <SDL_opengl.h>
 #include <SDL_ttf.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <string>
 
 #include "engine/backend/desktop/SdlPlatform.h"
 #include "engine/backend/desktop/SdlAudio.h"
@@ -32,21 +29,6 @@ bool hasDisplayVariable() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
-}
-
-// Whether the renderer draws through GL that runs on the processor (Mesa's rasterisers).
-bool glOnTheProcessor(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
-    using GetString = const GLubyte*(APIENTRY*)(GLenum);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
-    if (!name) return false;
-    const std::string rasteriser = reinterpret_cast<const char*>(name);
-    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
-        if (rasteriser.find(software) != std::string::npos) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -81,15 +63,6 @@ std::unique_ptr<DesktopBackend> DesktopBackend::open(std::string& whyNot) {
         return nullptr;
     }
     backend->sdl_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    // GL drawn by the processor (as on a virtual X server) is far slower than SDL's own
-    // software renderer, which copies the game's upright pictures as rectangles. A driver
-    // asked for by name is kept. A window has one renderer at a time.
-    if (backend->sdl_ && !std::getenv("SDL_RENDER_DRIVER") && glOnTheProcessor(backend->sdl_)) {
-        SDL_DestroyRenderer(backend->sdl_);
-        backend->sdl_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!backend->sdl_)
-            backend->sdl_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    }
     if (!backend->sdl_) backend->sdl_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!backend->sdl_) {
         whyNot = SDL_GetError();

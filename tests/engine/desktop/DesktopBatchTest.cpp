@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "engine/backend/desktop/Desktop.h"
 #include "engine/director/Director.h"
@@ -19,6 +20,20 @@ namespace {
 using namespace desktop_test;
 
 int luminance(Color4B c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; }
+
+// Counts the pure red and pure blue pixels of row y from x = from to x = to (excluded), and
+// fails for every pixel there that is neither of them nor the black behind: a blend of the two.
+std::pair<int, int> pureHalves(const Image& image, int from, int to, int y) {
+    int red = 0, blue = 0;
+    for (int x = from; x < to; ++x) {
+        const Color4B c = image.at(x, y);
+        const bool pure = dark(c) || near(c, {255, 0, 0, 255}, 8) || near(c, {0, 0, 255, 255}, 8);
+        EXPECT_TRUE(pure) << "pixel " << x << ": " << describe(c);
+        red += near(c, {255, 0, 0, 255}, 8) ? 1 : 0;
+        blue += near(c, {0, 0, 255, 255}, 8) ? 1 : 0;
+    }
+    return {red, blue};
+}
 
 // Pictures from files and placeholders, laid over each other in turn: each one drawn later
 // covers the one before where they overlap, as when every picture was drawn on its own, and
@@ -77,15 +92,7 @@ TEST_F(DesktopScreen, APlaceholderIsMadeAtTheSizeItIsShown) {
 // pure colours: no pixel blends the two, nor the edge with the black behind.
 TEST_F(DesktopScreen, APictureDrawnTexelForPixelIsNotFiltered) {
     sprite("Halves.png", 400.5f, 300.5f);
-    Image image = frame();
-    int red = 0, blue = 0;
-    for (int x = 370; x < 430; ++x) {
-        const Color4B c = image.at(x, 340);
-        const bool pure = dark(c) || near(c, {255, 0, 0, 255}, 8) || near(c, {0, 0, 255, 255}, 8);
-        EXPECT_TRUE(pure) << "pixel " << x << ": " << describe(c);
-        red += near(c, {255, 0, 0, 255}, 8) ? 1 : 0;
-        blue += near(c, {0, 0, 255, 255}, 8) ? 1 : 0;
-    }
+    const auto [red, blue] = pureHalves(frame(), 370, 430, 340);
     EXPECT_EQ(red, 20);
     EXPECT_EQ(blue, 20);
 }
@@ -95,15 +102,7 @@ TEST_F(DesktopScreen, APictureDrawnTexelForPixelIsNotFiltered) {
 TEST_F(DesktopScreen, APictureShownSmallerForAWhileIsMadeAtThatSize) {
     sprite("Halves.png", 400.5f, 300.5f)->setScale(0.5f);
     for (int i = 0; i < 10; ++i) frame();
-    Image image = frame();
-    int red = 0, blue = 0;
-    for (int x = 380; x < 420; ++x) {
-        const Color4B c = image.at(x, 340);
-        const bool pure = dark(c) || near(c, {255, 0, 0, 255}, 8) || near(c, {0, 0, 255, 255}, 8);
-        EXPECT_TRUE(pure) << "pixel " << x << ": " << describe(c);
-        red += near(c, {255, 0, 0, 255}, 8) ? 1 : 0;
-        blue += near(c, {0, 0, 255, 255}, 8) ? 1 : 0;
-    }
+    const auto [red, blue] = pureHalves(frame(), 380, 420, 340);
     EXPECT_EQ(red, 10);
     EXPECT_EQ(blue, 10);
 }

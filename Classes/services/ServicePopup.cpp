@@ -85,9 +85,7 @@ void ServicePopup::listenForInput() {
     keys_->released = [](int) {};
     keys_->setEnabled(false);
     listen(keys_.get());
-    // The hat and cloth-selection games call the same step EnableKeyBack.
-    const char* enableKeys = look_.order == Order::Late ? "EnableKeyBack" : "EnabledKeyBack";
-    callOnce(enableKeys, 1.0f, [this](float) { EnabledKeyBack(); });
+    callOnce(look_.keyBackStep, 1.0f, [this](float) { EnabledKeyBack(); });
 
     touches_ = TouchListener::create();
     touches_->began = [this](const Touch& touch) {

@@ -46,6 +46,8 @@ public:
         Order order = Order::Standard;
         // The screen name reported to analytics (the late order only).
         std::string screenName;
+        // The name of the step that switches the back key on, 1.0 s after creation.
+        std::string keyBackStep = "EnabledKeyBack";
     };
 
     // Seconds from the opening to time-over.

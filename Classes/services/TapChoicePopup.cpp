@@ -15,7 +15,7 @@ constexpr Point TitlePosition{564, 555};
 }  // namespace
 
 TapChoicePopup::TapChoicePopup(std::string title, std::string screenName)
-    : ServicePopup({std::move(title), TitlePosition, Order::Late, std::move(screenName)}) {}
+    : ServicePopup({std::move(title), TitlePosition, Order::Late, std::move(screenName), "EnableKeyBack"}) {}
 
 void TapChoicePopup::Touch_Method(float seconds) {
     touchLocked_ = true;

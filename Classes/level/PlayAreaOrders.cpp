@@ -283,6 +283,8 @@ void PlayArea::visitChangingRoom(Character* customer, CHAIRDETAILS* record, int 
 
 void PlayArea::openServicePopup(int activity, Character* customer, int kind) {
     ServicePopup* popup = nullptr;
+    HatPopup* hat = nullptr;
+    BoyGirlClothSelection* cloth = nullptr;
     switch (activity) {
         case 41: popup = RingPopup::create(); break;
         case 42: popup = EaringPopup::create(); break;
@@ -304,8 +306,8 @@ void PlayArea::openServicePopup(int activity, Character* customer, int kind) {
         case 46: popup = LipStickPopup::create(); break;
         case 48: popup = EyebrawPopup::create(); break;
         case 60: popup = MeasurementPopup::create(); break;
-        case 62: popup = HatPopup::create(); break;
-        case 64: popup = BoyGirlClothSelection::create(); break;
+        case 62: popup = hat = HatPopup::create(); break;
+        case 64: popup = cloth = BoyGirlClothSelection::create(); break;
         default: break;
     }
     if (!popup) {
@@ -316,8 +318,8 @@ void PlayArea::openServicePopup(int activity, Character* customer, int kind) {
     ServicePopup::openOn(this, popup, customer->getCharacterTag(), kind, customer->getCharacterChairIndex());
     // The hat and the cupboard's outfits are dressed for the customer (1 boy or man, 2 girl or
     // woman) once they are on the floor.
-    if (activity == 62) static_cast<HatPopup*>(popup)->UpdateValue(customer->Gender + 1);
-    if (activity == 64) static_cast<BoyGirlClothSelection*>(popup)->UpdateValue(customer->Gender + 1);
+    if (hat) hat->UpdateValue(customer->Gender + 1);
+    if (cloth) cloth->UpdateValue(customer->Gender + 1);
 }
 
 void PlayArea::ActivityDoneCallBack(int kind, int unitIndex) {
@@ -380,9 +382,9 @@ void PlayArea::settleService(int kind, int unit) {
     record->setChairBusy(false);
     if (!customer) return;
     const int served = customer->getNextProcess();
-    if (hasWalkThrough(served)) showTutorialStep();
     DC_IncCurrentLevelDoneActivityCount(served);
     DC_incGlobalCompleteActivityCount(served);
+    if (hasWalkThrough(served)) showTutorialStep();
     customer->Inc_CharProgress_By(10);
     customer->IncEarnCoinBy();
     customer->IncTipBy();

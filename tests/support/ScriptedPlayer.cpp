@@ -282,7 +282,7 @@ bool ScriptedPlayer::sew() {
         const engine::Sprite* finished = floor_->getMachineItem(m);
         if (!finished->isVisible() || finished->actionCount() != 0 || floor_->isStorageFull()) continue;
         const int item = finished->tag();
-        if (item < 1 || item > Items || missing[item] + 1 <= 0) continue;
+        if (item < 1 || item > Items || missing[item] < 0) continue;
         if (tapNode(finished, "fetch", engine::format("item %d of machine %d", item, m),
                     [finished] { return !finished->isVisible(); })) {
             return true;

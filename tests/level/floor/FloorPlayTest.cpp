@@ -469,12 +469,6 @@ TEST_F(FloorPlay, ThrowingAStoredToolAwayCostsACoinAndWithGoal103StopsTheLevel) 
     }
 }
 
-}  // namespace
-
-namespace {
-
-using floor_test::FloorPlay;
-
 // A changing-room visit ends on the customer's own clock: when the stylist is in another service
 // by then, she stays at it, and an order queued meanwhile waits for that service's end.
 TEST_F(FloorPlay, AChangingRoomVisitEndingDuringAnotherServiceLeavesTheStylistAtIt) {

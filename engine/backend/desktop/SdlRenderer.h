@@ -181,6 +181,10 @@ private:
     SDL_Texture* maskTarget_ = nullptr; // where a clip's stencil is drawn before it masks the layer
     std::optional<bool> blendsMasks_;   // whether the renderer can blend the masks
     SDL_Texture* handMasked_ = nullptr; // a clip cut out by hand, ready to lay back
+    // A clip's pixels and one row of its stencil, kept between frames: cutting a clip by hand
+    // asks for no memory once the largest clip has been seen.
+    std::vector<std::uint32_t> handPixels_;
+    std::vector<std::uint8_t> handRow_;
     SDL_Texture* incoming_ = nullptr;   // the arriving scene during a transition
     SDL_Texture* dot_ = nullptr;        // one soft round particle, tinted per particle
 

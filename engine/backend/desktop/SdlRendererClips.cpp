@@ -289,7 +289,8 @@ SDL_Texture* SdlRenderer::maskLayerHere(const Clip& clip) {
         }
         SDL_SetTextureBlendMode(handMasked_, SDL_BLENDMODE_BLEND);
     }
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(region.w) * region.h);
+    std::vector<std::uint32_t>& pixels = handPixels_;
+    pixels.resize(static_cast<std::size_t>(region.w) * region.h);
     SDL_SetRenderTarget(sdl_, clip.layer);
     if (SDL_RenderReadPixels(sdl_, &region, SDL_PIXELFORMAT_ARGB8888, pixels.data(), region.w * 4) != 0) {
         log("render: cannot read a clip back: %s", SDL_GetError());
@@ -317,7 +318,8 @@ SDL_Texture* SdlRenderer::maskLayerHere(const Clip& clip) {
     }
     const Cached* mask = clip.mask;
     const float dudx = flat ? 0 : by / det, dvdx = flat ? 0 : -ay / det;
-    std::vector<std::uint8_t> under(static_cast<std::size_t>(region.w));
+    std::vector<std::uint8_t>& under = handRow_;
+    under.resize(static_cast<std::size_t>(region.w));
     for (int y = 0; y < region.h; ++y) {
         std::fill(under.begin(), under.end(), std::uint8_t{0});
         if (y >= boxY0 && y < boxY1) {

@@ -83,7 +83,7 @@ void SkeletonNode::setAnimation(int track, const std::string& name, bool loop) {
     if (!found) return;
     Track& t = tracks_[track];
     t.playing = true;
-    t.current = {name, found->duration, loop, 0};
+    t.current = {found, loop, 0};
     t.time = 0;
     t.queue.clear();
 }
@@ -92,7 +92,7 @@ void SkeletonNode::queueAnimation(int track, const std::string& name, bool loop,
     const SkeletonAnimationData* found = animation(name);
     if (!found) return;
     Track& t = tracks_[track];
-    Entry entry{name, found->duration, loop, delay > 0 ? delay : 0};
+    Entry entry{found, loop, delay > 0 ? delay : 0};
     if (!t.playing) {
         t.playing = true;
         t.current = entry;
@@ -120,7 +120,7 @@ SkeletonSlot* SkeletonNode::findSlot(const std::string& name) {
 
 std::string SkeletonNode::currentAnimation(int track) const {
     auto found = tracks_.find(track);
-    return found != tracks_.end() && found->second.playing ? found->second.current.name : std::string();
+    return found != tracks_.end() && found->second.playing ? found->second.current.animation->name : std::string();
 }
 
 bool SkeletonNode::isLooping(int track) const {
@@ -148,37 +148,32 @@ void SkeletonNode::internalStep(float dt) {
         // looping entry hands over at the end of the loop in progress (its time stays within
         // one loop, see below).
         while (!t.queue.empty()) {
-            double end = t.current.duration + t.queue.front().delay;
+            double end = t.current.animation->duration + t.queue.front().delay;
             if (t.time < end) break;
             t.time -= end;
             t.current = t.queue.front();
             t.queue.pop_front();
         }
-        if (t.current.loop && t.current.duration > 0 && t.queue.empty()) {
-            t.time = std::fmod(t.time, t.current.duration);
-        } else if (!t.current.loop && t.time > t.current.duration && t.queue.empty()) {
-            t.time = t.current.duration;
+        const double duration = t.current.animation->duration;
+        if (t.current.loop && duration > 0 && t.queue.empty()) {
+            t.time = std::fmod(t.time, duration);
+        } else if (!t.current.loop && t.time > duration && t.queue.empty()) {
+            t.time = duration;
         }
     }
 }
 
 std::vector<SkeletonPart> SkeletonNode::pose() const {
-    struct BonePose {
-        Point offset;
-        float rotation = 0;
-        float scaleX = 1, scaleY = 1;
-    };
-    std::vector<BonePose> moved(data_->bones.size());
-    std::vector<const std::string*> pictures;
-    for (const SkeletonSlotData& slot : data_->slots) pictures.push_back(&slot.attachment.picture);
+    moved_.assign(data_->bones.size(), BonePose{});
+    pictures_.clear();
+    for (const SkeletonSlotData& slot : data_->slots) pictures_.push_back(&slot.attachment.picture);
     for (const auto& [index, track] : tracks_) {
         if (!track.playing) continue;
-        const SkeletonAnimationData* playing = data_->findAnimation(track.current.name);
-        if (!playing) continue;
+        const SkeletonAnimationData* playing = track.current.animation;
         const double time = std::min(track.time, playing->duration);
         for (const SkeletonTimeline& timeline : playing->timelines) {
             const Point value = sample(timeline, time);
-            BonePose& bone = moved[static_cast<std::size_t>(timeline.bone)];
+            BonePose& bone = moved_[static_cast<std::size_t>(timeline.bone)];
             switch (timeline.kind) {
                 case SkeletonTimeline::Kind::Rotate:
                     bone.rotation = value.x;
@@ -192,28 +187,30 @@ std::vector<SkeletonPart> SkeletonNode::pose() const {
                     break;
             }
         }
-        for (const SkeletonSlotSwap& swap : playing->swaps) pictures[static_cast<std::size_t>(swap.slot)] = &swap.picture;
+        for (const SkeletonSlotSwap& swap : playing->swaps) pictures_[static_cast<std::size_t>(swap.slot)] = &swap.picture;
     }
 
     // From skeleton units (origin at the feet) to the content box.
     const AffineTransform origin{scale_, 0, 0, scale_, -data_->bounds.origin.x * scale_, -data_->bounds.origin.y * scale_};
-    std::vector<AffineTransform> world;
-    world.reserve(data_->bones.size());
+    // Reserved so a parent's transform stays put while its children are added.
+    world_.clear();
+    world_.reserve(data_->bones.size());
     for (std::size_t i = 0; i < data_->bones.size(); ++i) {
         const SkeletonBoneData& bone = data_->bones[i];
-        const BonePose& pose = moved[i];
-        const AffineTransform& parent = bone.parentIndex < 0 ? origin : world[static_cast<std::size_t>(bone.parentIndex)];
-        world.push_back(parent.concat(place(bone.position + pose.offset, bone.rotation + pose.rotation, pose.scaleX, pose.scaleY)));
+        const BonePose& pose = moved_[i];
+        const AffineTransform& parent = bone.parentIndex < 0 ? origin : world_[static_cast<std::size_t>(bone.parentIndex)];
+        world_.push_back(parent.concat(place(bone.position + pose.offset, bone.rotation + pose.rotation, pose.scaleX, pose.scaleY)));
     }
 
     std::vector<SkeletonPart> parts;
+    parts.reserve(data_->slots.size());
     for (std::size_t i = 0; i < data_->slots.size() && i < slots_.size(); ++i) {
         const SkeletonSlotData& slot = data_->slots[i];
-        if (pictures[i]->empty() || !(slots_[i].color.a > 0)) continue;
-        const AffineTransform& bone = slot.boneIndex < 0 ? origin : world[static_cast<std::size_t>(slot.boneIndex)];
+        if (pictures_[i]->empty() || !(slots_[i].color.a > 0)) continue;
+        const AffineTransform& bone = slot.boneIndex < 0 ? origin : world_[static_cast<std::size_t>(slot.boneIndex)];
         const AffineTransform at = bone.concat(place(slot.attachment.center, slot.attachment.rotation));
         const float w = slot.attachment.size.width / 2, h = slot.attachment.size.height / 2;
-        parts.push_back({pictures[i], {at.apply({-w, -h}), at.apply({w, -h}), at.apply({w, h}), at.apply({-w, h})}, slots_[i].color});
+        parts.push_back({pictures_[i], {at.apply({-w, -h}), at.apply({w, -h}), at.apply({w, h}), at.apply({-w, h})}, slots_[i].color});
     }
     return parts;
 }

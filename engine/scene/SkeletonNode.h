@@ -71,9 +71,10 @@ protected:
     void internalStep(float dt) override;
 
 private:
+    // The animation is looked up once, when the entry is set or queued: the file's data
+    // outlives the node, so the pointer stays good.
     struct Entry {
-        std::string name;
-        double duration = 0;
+        const SkeletonAnimationData* animation = nullptr;
         bool loop = false;
         double delay = 0;
     };
@@ -90,6 +91,15 @@ private:
     float scale_ = 1;
     std::vector<SkeletonSlot> slots_;
     std::map<int, Track> tracks_;
+    // Working space of `pose`, kept from frame to frame.
+    struct BonePose {
+        Point offset;
+        float rotation = 0;
+        float scaleX = 1, scaleY = 1;
+    };
+    mutable std::vector<BonePose> moved_;
+    mutable std::vector<const std::string*> pictures_;
+    mutable std::vector<AffineTransform> world_;
 };
 
 }  // namespace engine

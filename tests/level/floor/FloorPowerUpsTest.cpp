@@ -111,66 +111,73 @@ TEST_F(ServeAllTest, FiveOnTheFloorOneAtTheCounter) {
 
 // The cyclone frees the place a customer holds or is on its way to, and leaves alone one on its
 // way to the counter.
-enum class OnTheWay { EnteringToTheSecondChair, WalkingToAUnit, WalkingToTheCounter };
-constexpr const char* OnTheWayNames[] = {"EnteringToTheSecondChair", "WalkingToAUnit", "WalkingToTheCounter"};
-void PrintTo(OnTheWay w, std::ostream* out) { *out << OnTheWayNames[static_cast<int>(w)]; }
+class ServeAllOnTheWay;
+struct OnTheWay {
+    const char* name;
+    // Catches the first customer (seated on a waiting chair) on its way.
+    void (ServeAllOnTheWay::*catchOnTheWay)(Character* first);
+    // What the cyclone left, 6 s after the tap.
+    void (ServeAllOnTheWay::*checkLeft)(Character* first);
+};
+void PrintTo(const OnTheWay& w, std::ostream* out) { *out << w.name; }
 
-class ServeAllOnTheWay : public ServeAllTest, public ::testing::WithParamInterface<OnTheWay> {};
+class ServeAllOnTheWay : public ServeAllTest, public ::testing::WithParamInterface<OnTheWay> {
+public:
+    void enteringToTheSecondChair(Character*) {
+        ASSERT_TRUE(h.runUntil(
+            [&] {
+                const Character* c = floor->getCustomer(PlayArea::CustomerTagBase + 1);
+                return c && c->isWalking();
+            },
+            60 * 60));
+    }
+    void waitingChairsAreFree(Character*) {
+        for (int chair = 0; chair < 3; ++chair) EXPECT_EQ(floor->getStation(2, chair).PlaceTaken, 0) << chair;
+    }
+
+    void walkingToAUnit(Character* first) {
+        tapCustomer(first);
+        tapUnit(4, 0);
+        ASSERT_TRUE(first->isWalking());
+    }
+    void theUnitIsFree(Character*) {
+        const PlayArea::Station& unit = floor->getStation(4, 0);
+        EXPECT_EQ(unit.PlaceTaken, 0);
+        EXPECT_EQ(unit.StationSprite->opacity(), 255);
+        EXPECT_EQ(unit.record()->getCustomerTag(), -1);
+    }
+
+    void walkingToTheCounter(Character* first) {
+        fetch(7);
+        sendTo(first, 4, 0);
+        tapUnit(4, 0);
+        ASSERT_TRUE(h.runUntil([&] { return first->getWalkAT() == 12 && first->isWalking(); }, 60 * 20));
+    }
+    void itKeepsItsOnePlaceAtTheCounter(Character* first) {
+        EXPECT_EQ(first->getCharacterAT(), 12);
+        EXPECT_EQ(floor->isCashPlaceTaken(0), 1);
+        EXPECT_EQ(floor->isCashPlaceTaken(1), 0) << "a second place at the counter";
+    }
+};
+
+const OnTheWay OnTheWayCases[] = {
+    {"EnteringToTheSecondChair", &ServeAllOnTheWay::enteringToTheSecondChair, &ServeAllOnTheWay::waitingChairsAreFree},
+    {"WalkingToAUnit", &ServeAllOnTheWay::walkingToAUnit, &ServeAllOnTheWay::theUnitIsFree},
+    {"WalkingToTheCounter", &ServeAllOnTheWay::walkingToTheCounter, &ServeAllOnTheWay::itKeepsItsOnePlaceAtTheCounter},
+};
 
 TEST_P(ServeAllOnTheWay, ItsPlaceIsFreedOrKept) {
     play({{4, 43}, {4, 43}});
     Character* first = seated(0);
     ASSERT_NE(first, nullptr);
-    switch (GetParam()) {
-        case OnTheWay::EnteringToTheSecondChair:
-            ASSERT_TRUE(h.runUntil(
-                [&] {
-                    const Character* c = floor->getCustomer(PlayArea::CustomerTagBase + 1);
-                    return c && c->isWalking();
-                },
-                60 * 60));
-            break;
-        case OnTheWay::WalkingToAUnit:
-            tapCustomer(first);
-            tapUnit(4, 0);
-            ASSERT_TRUE(first->isWalking());
-            break;
-        case OnTheWay::WalkingToTheCounter:
-            fetch(7);
-            sendTo(first, 4, 0);
-            tapUnit(4, 0);
-            ASSERT_TRUE(h.runUntil([&] { return first->getWalkAT() == 12 && first->isWalking(); }, 60 * 20));
-            break;
-    }
+    ASSERT_NO_FATAL_FAILURE((this->*GetParam().catchOnTheWay)(first));
     ASSERT_TRUE(h.tap(floor->getServeAllButton()));
     h.advance(6);
-    switch (GetParam()) {
-        case OnTheWay::EnteringToTheSecondChair:
-            for (int chair = 0; chair < 3; ++chair) EXPECT_EQ(floor->getStation(2, chair).PlaceTaken, 0) << chair;
-            break;
-        case OnTheWay::WalkingToAUnit: {
-            const PlayArea::Station& unit = floor->getStation(4, 0);
-            EXPECT_EQ(unit.PlaceTaken, 0);
-            EXPECT_EQ(unit.StationSprite->opacity(), 255);
-            EXPECT_EQ(unit.record()->getCustomerTag(), -1);
-            break;
-        }
-        case OnTheWay::WalkingToTheCounter:
-            EXPECT_EQ(first->getCharacterAT(), 12);
-            EXPECT_EQ(floor->isCashPlaceTaken(0), 1);
-            EXPECT_EQ(floor->isCashPlaceTaken(1), 0) << "a second place at the counter";
-            break;
-    }
+    (this->*GetParam().checkLeft)(first);
 }
 
-std::string onTheWayName(const ::testing::TestParamInfo<OnTheWay>& info) {
-    return OnTheWayNames[static_cast<int>(info.param)];
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, ServeAllOnTheWay,
-                         ::testing::Values(OnTheWay::EnteringToTheSecondChair, OnTheWay::WalkingToAUnit,
-                                           OnTheWay::WalkingToTheCounter),
-                         onTheWayName);
+INSTANTIATE_TEST_SUITE_P(Cases, ServeAllOnTheWay, ::testing::ValuesIn(OnTheWayCases),
+                         [](const ::testing::TestParamInfo<OnTheWay>& info) { return std::string(info.param.name); });
 
 // Work in hand when the cyclone comes is dropped: the stylist choosing from the cupboard does
 // not go on to open its game for a customer already paid and on its way to the counter.

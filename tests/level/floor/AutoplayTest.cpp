@@ -43,8 +43,7 @@ protected:
         for (int id = FirstActivityId; id <= LastActivityId && walkThroughsDone; ++id) {
             engine::Director::get().store().setBool(HintDoneKey(id), true);
         }
-        WhichLevel = level;
-        LevelGeneration().generateLevel();
+        generateWithWalkThrough(level);
         ASSERT_EQ(isHintAvailable, !walkThroughsDone);
         h.drawOnlyWhenAsked();
         open();

@@ -37,10 +37,15 @@ protected:
         LoadFirstTimeData();
     }
 
-    // The level generated from its number, as the level start popup does.
-    void generate(int level) {
+    // The level generated from its number, as the level start popup does: a walk-through the
+    // save has not had yet is due.
+    static void generateWithWalkThrough(int level) {
         WhichLevel = level;
         LevelGeneration().generateLevel();
+    }
+    // The same with no walk-through.
+    static void generate(int level) {
+        generateWithWalkThrough(level);
         isHintAvailable = false;
     }
 

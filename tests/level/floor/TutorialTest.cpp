@@ -30,8 +30,7 @@ const Spot Billing{{1055, 175}, "Take the coins & check out the customer"};
 class Tutorial : public floor_test::FloorTest {
 protected:
     void start(int level) {
-        WhichLevel = level;
-        LevelGeneration().generateLevel();
+        generateWithWalkThrough(level);
         h.drawOnlyWhenAsked();
         open();
     }

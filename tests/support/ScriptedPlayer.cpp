@@ -56,6 +56,14 @@ std::vector<const engine::Node*> viewsOf(const Character* c) {
 
 }  // namespace
 
+const WalkThroughHint* serveAllPointer(const PlayArea& floor) {
+    for (const engine::Node* child : floor.children()) {
+        const auto* hint = dynamic_cast<const WalkThroughHint*>(child);
+        if (hint && hint != floor.getTutorialHint()) return hint;
+    }
+    return nullptr;
+}
+
 ScriptedPlayer::ScriptedPlayer(PlayArea* floor, Hands hands) : floor_(floor), hands_(std::move(hands)) {}
 
 ScriptedPlayer::~ScriptedPlayer() = default;
@@ -95,9 +103,7 @@ bool ScriptedPlayer::canAct() const {
     // serve-all button takes all but the button's while it is up.
     const WalkThroughHint* hint = floor_->getTutorialHint();
     if (hint && !hint->isVisible()) return false;
-    for (const engine::Node* child : floor_->children()) {
-        if (child != hint && dynamic_cast<const WalkThroughHint*>(child)) return false;
-    }
+    if (serveAllPointer(*floor_)) return false;
     return floor_->getTouchListener()->isEnabled() && !levelOver();
 }
 

@@ -14,8 +14,13 @@ class Node;
 class Character;
 class PlayArea;
 class ServicePopup;
+class WalkThroughHint;
 
 namespace test {
+
+// The pointer at the armed serve-all button while it is up (any walk-through overlay on the
+// floor but the walk-through itself); null when it is not.
+const WalkThroughHint* serveAllPointer(const PlayArea& floor);
 
 // A player for whole levels on the salon floor. It looks at the floor only through its public
 // queries and acts only by single taps at on-screen points inside its targets' boxes, one tap a

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "Classes/level/SuccessPopup.h"
-#include "Classes/level/WalkThroughHint.h"
 #include "Classes/services/BoyGirlClothSelection.h"
 #include "Classes/services/EyebrawPopup.h"
 #include "Classes/services/HatPopup.h"
@@ -147,11 +146,7 @@ TEST_F(Autoplay, TheScriptedPlayerWaitsOutTheServeAllPointer) {
     int seatedUnderPointer = 0;
     int tapsBefore = 0;
     afterEachLook = [&](const test::ScriptedPlayer& player) {
-        bool pointer = false;
-        for (const engine::Node* child : floor->children()) {
-            pointer = pointer || dynamic_cast<const WalkThroughHint*>(child) != nullptr;
-        }
-        if (pointer) {
+        if (test::serveAllPointer(*floor)) {
             ++looksUnderPointer;
             tapsUnderPointer += player.taps() - tapsBefore;
             const Character* first = floor->getCustomer(PlayArea::CustomerTagBase);

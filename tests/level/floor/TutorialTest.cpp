@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/store/SqliteStore.h"
 #include "tests/level/floor/FloorFixture.h"
+#include "tests/support/ScriptedPlayer.h"
 
 namespace {
 
@@ -209,13 +210,7 @@ TEST_F(Tutorial, AServiceWithoutAWalkThroughStartsTheClockAtTheFirstSpawn) {
 // after a walk-through, and never again.
 class ServeAllPointer : public Tutorial {
 protected:
-    const WalkThroughHint* pointer() const {
-        for (const engine::Node* child : floor->children()) {
-            const auto* hint = dynamic_cast<const WalkThroughHint*>(child);
-            if (hint && child->z() == 1000) return hint;
-        }
-        return nullptr;
-    }
+    const WalkThroughHint* pointer() const { return test::serveAllPointer(*floor); }
     void showsOnceFor(double seconds) {
         ASSERT_TRUE(h.runUntil([&] { return pointer() != nullptr; }, Frames * 10));
         const double shown = h.time();

@@ -1,5 +1,6 @@
 #include "tests/bridge/RecordingPlatform.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace bridge_test {
@@ -36,6 +37,12 @@ bool RecordingPlatform::callStatic(const std::string& className, const std::stri
 std::vector<PlatformCall> RecordingPlatform::calls() const {
     std::lock_guard lock(mutex_);
     return calls_;
+}
+
+std::size_t RecordingPlatform::callCount(const std::string& method) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::size_t>(
+        std::count_if(calls_.begin(), calls_.end(), [&](const PlatformCall& call) { return call.method == method; }));
 }
 
 void RecordingPlatform::clear() {

@@ -30,6 +30,8 @@ class RecordingPlatform final : public bridge::PlatformChannel {
                     const std::vector<bridge::PlatformArg>& args) override;
 
     std::vector<PlatformCall> calls() const;
+    // How many calls were made to `method`.
+    std::size_t callCount(const std::string& method) const;
     void clear();
     void refuse(std::string method);
 

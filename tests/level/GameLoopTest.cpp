@@ -103,12 +103,6 @@ protected:
         ASSERT_TRUE(h.runUntil([button] { return button->scale() == 1 && button->actionCount() == 0; }, 10 * 60));
     }
 
-    int interstitials() const {
-        int shown = 0;
-        for (const bridge_test::PlatformCall& call : platform->calls()) shown += call.method == "showInterstitialAd" ? 1 : 0;
-        return shown;
-    }
-
     static Wallet wallet() { return {getCoin(), getDiamond(), getTools()}; }
     Wallet committedWallet() {
         engine::ValueMap committed = h.store().committedSnapshot();
@@ -249,7 +243,7 @@ TEST_P(LostLevel, PaysNothingUnlocksNothingAndLeadsBack) {
     if (c.leave == Leave::LevelButton) {
         LevelScreen* map = route.levelButtonToMap();
         ASSERT_NE(map, nullptr) << route.failure();
-        EXPECT_EQ(interstitials(), 1) << "the way back shows a full-screen ad";
+        EXPECT_EQ(platform->callCount("showInterstitialAd"), 1u) << "the way back shows a full-screen ad";
         EXPECT_FALSE(h.store().committedSnapshot()["isFromRetry"].asBool());
         EXPECT_EQ(map->thumbnail(reach)->opacity(), 255);
         EXPECT_EQ(map->thumbnail(reach + 1)->opacity(), 254) << "nothing new is open";
@@ -259,7 +253,7 @@ TEST_P(LostLevel, PaysNothingUnlocksNothingAndLeadsBack) {
         engine::ValueMap committed = h.store().committedSnapshot();
         EXPECT_TRUE(committed["isFromRetry"].asBool());
         EXPECT_TRUE(committed["isFromRetrySuccess"].asBool());
-        EXPECT_EQ(interstitials(), 0);
+        EXPECT_EQ(platform->callCount("showInterstitialAd"), 0u);
         EXPECT_EQ(WhichLevel, 1);
         EXPECT_FALSE(isReplayLevel);
         ASSERT_NE(route.powerUpToLevelStart(), nullptr) << route.failure();

@@ -109,11 +109,6 @@ protected:
     }
 
     std::size_t plays(const std::string& file) { return h.audio().playsOf(file).size(); }
-    std::size_t platformCalls(const std::string& method) const {
-        std::size_t n = 0;
-        for (const auto& call : platform->calls()) n += call.method == method ? 1 : 0;
-        return n;
-    }
     // The platform reports a watched video, from its own thread.
     void videoWatched() {
         bridge_test::RecordingPlatform::fireFromPlatformThread([] { AndroidJNI::getReward(); });

@@ -215,7 +215,7 @@ TEST_F(SuccessPopupTest, RetryReplaysTheLevelAndNextGoesOnToTheUpgrades) {
         h.clearLogs();
         EXPECT_EQ(committedBool("isFromRetry"), c.replay);
     }
-    EXPECT_EQ(platformCalls("showInterstitialAd"), 1u) << "Next shows a full-screen ad";
+    EXPECT_EQ(platform->callCount("showInterstitialAd"), 1u) << "Next shows a full-screen ad";
 }
 
 TEST_F(SuccessPopupTest, NoWayOutBeforeRetryAppearsAndNoNextAfterTheLastLevel) {
@@ -291,11 +291,11 @@ TEST_F(SuccessPopupTest, DoubleCoinsPayTheLevelCoinsOncePerLevel) {
     SuccessPopup* popup = openAndRun<SuccessPopup>(3.0);
     ASSERT_NE(popup->videoButton(), nullptr);
     h.tapAt(*h.tapPoint(popup->videoButton()));
-    EXPECT_EQ(platformCalls("showVideoAd"), 0u) << "the offer is hidden until 6 s";
+    EXPECT_EQ(platform->callCount("showVideoAd"), 0u) << "the offer is hidden until 6 s";
 
     runTo(7.0);
     ASSERT_TRUE(tapVideoButton(popup));
-    EXPECT_EQ(platformCalls("showVideoAd"), 1u);
+    EXPECT_EQ(platform->callCount("showVideoAd"), 1u);
     h.advance(0.6);
     EXPECT_EQ(getCoin(), WalletCoins + 100) << "nothing before the video has been watched";
     videoWatched();

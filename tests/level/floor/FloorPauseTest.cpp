@@ -38,7 +38,7 @@ TEST_F(FloorPause, NothingMovesWhilePausedAndResumeGoesOnFromThere) {
     play({{4, 43}, {4, 43}, {4, 43}});
     Character* seatedOne = seated(0);
     fetch(15);
-    ASSERT_TRUE(h.tap(floor->getStation(11, 0).StationSprite));
+    tapUnit(11, 0);
     ASSERT_TRUE(h.runUntil([&] { return !h.audio().playsOf("sewing machine.mp3").empty(); }, 60 * 20));
     const unsigned sewing = h.audio().playsOf("sewing machine.mp3").front().id;
     const double sewingFrom = h.time();

@@ -263,7 +263,7 @@ TEST_F(FloorPlay, AServicePopupOpensForTheUnitAndItsLateReportStillSettles) {
 TEST_F(FloorPlay, ASewingMachineMakesItsItemAndItsSoundEndsWithTheFloor) {
     play({{4, 43}});
     fetch(16);
-    ASSERT_TRUE(h.tap(floor->getStation(11, 1).StationSprite));
+    tapUnit(11, 1);
     EXPECT_EQ(floor->getStation(11, 1).PlaceTaken, 1);
     ASSERT_TRUE(h.runUntil([&] { return !h.audio().playsOf("sewing machine.mp3").empty(); }, 60 * 20));
     const unsigned sound = h.audio().playsOf("sewing machine.mp3").back().id;
@@ -281,7 +281,7 @@ TEST_F(FloorPlay, ASewingMachineMakesItsItemAndItsSoundEndsWithTheFloor) {
     EXPECT_FALSE(floor->getToolSprite(23)->isVisible());
 
     fetch(15);
-    ASSERT_TRUE(h.tap(floor->getStation(11, 0).StationSprite));
+    tapUnit(11, 0);
     ASSERT_TRUE(h.runUntil([&] { return h.audio().playsOf("sewing machine.mp3").size() == 2; }, 60 * 20));
     const unsigned second = h.audio().playsOf("sewing machine.mp3").back().id;
     engine::Director::get().replaceScene(engine::Scene::create());
@@ -296,7 +296,7 @@ TEST_F(FloorPlay, AMachineHoldingItsItemRefusesOrdersUntilItIsFetched) {
     fetch(15);
     const engine::Sprite* machine = floor->getStation(11, 0).StationSprite;
     engine::Sprite* item = floor->getMachineItem(0);
-    ASSERT_TRUE(h.tap(machine));
+    tapUnit(11, 0);
     ASSERT_TRUE(h.runUntil([&] { return item->isVisible(); }, 60 * 20));
     EXPECT_EQ(item->tag(), 1);
 
@@ -329,7 +329,7 @@ TEST_F(FloorPlay, AMachineHoldingItsItemRefusesOrdersUntilItIsFetched) {
     EXPECT_FALSE(item->isVisible());
     ASSERT_TRUE(h.runUntil([&] { return floor->isHaveTool(722); }, 60 * 20));
 
-    ASSERT_TRUE(h.tap(machine));
+    tapUnit(11, 0);
     EXPECT_EQ(floor->getStation(11, 0).PlaceTaken, 1);
     ASSERT_TRUE(h.runUntil([&] { return h.audio().playsOf("sewing machine.mp3").size() == 2; }, 60 * 20));
     EXPECT_FALSE(floor->isHaveTool(716));

@@ -209,7 +209,7 @@ TEST_F(ServeAllTest, ASewingMachineAtWorkGoesOn) {
     play({{4, 43}});
     seated(0);
     fetch(15);
-    ASSERT_TRUE(h.tap(floor->getStation(11, 0).StationSprite));
+    tapUnit(11, 0);
     ASSERT_TRUE(h.runUntil([&] { return !h.audio().playsOf("sewing machine.mp3").empty(); }, 60 * 20));
     const unsigned sewing = h.audio().playsOf("sewing machine.mp3").front().id;
     ASSERT_TRUE(h.tap(floor->getServeAllButton()));

@@ -22,7 +22,7 @@ TEST_F(FloorPlay, ACustomerWhoseOrderIsQueuedWaitsForTheStylistThoughOutOfPatien
     play({{4, 43}});
     Character* customer = seated(0);
     fetch(15);
-    ASSERT_TRUE(h.tap(floor->getStation(11, 0).StationSprite));
+    tapUnit(11, 0);
     sendTo(customer, 4, 0);
     tapUnit(4, 0);
     const PlayArea::Station& chair = floor->getStation(4, 0);
@@ -54,7 +54,7 @@ TEST_F(FloorPlay, AMachineOrderedWithoutARailClothShowsNoToolAndIsFreeAgain) {
     play({{4, 43}});
     fetch(0);
     const PlayArea::Station& machine = floor->getStation(11, 0);
-    ASSERT_TRUE(h.tap(machine.StationSprite));
+    tapUnit(11, 0);
     ASSERT_EQ(machine.PlaceTaken, 1);
     ASSERT_TRUE(h.runUntil([&] { return !h.drawnLabels("No Tool").empty(); }, 60 * 20));
     EXPECT_EQ(machine.PlaceTaken, 0);
@@ -66,7 +66,7 @@ TEST_F(FloorPlay, AMachineOrderedWithoutARailClothShowsNoToolAndIsFreeAgain) {
     EXPECT_TRUE(h.audio().playsOf("sewing machine.mp3").empty());
 
     h.advance(1);
-    ASSERT_TRUE(h.tap(machine.StationSprite));
+    tapUnit(11, 0);
     EXPECT_EQ(machine.PlaceTaken, 1);
     EXPECT_EQ(floor->getDoctorQueue().size(), 1u);
 }

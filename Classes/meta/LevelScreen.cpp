@@ -38,8 +38,6 @@ constexpr float DiamondRevealDelay = 3.667f;
 // The slide of the map's parts onto the screen; leaving the map cuts it short.
 constexpr int SlideInTag = 1011;
 
-void pulse(Node* node) { node->run(act::forever(act::sequence(act::scaleTo(0.3f, 1.1f), act::scaleTo(0.3f, 1.0f)))); }
-
 void addParticles(Node* parent, const std::string& file, Point position, int z, ParticleSystem::Positioning positioning,
                   bool autoRemove) {
     ParticleSystem* particles = ParticleSystem::create(file);
@@ -147,7 +145,7 @@ void LevelScreen::CreateSideButtons() {
     daily->add(label);
     for (Sprite* mark : {AchievementMark, DailyMark}) {
         mark->setVisible(false);
-        pulse(mark);
+        PulseMark(mark);
     }
 }
 

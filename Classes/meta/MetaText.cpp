@@ -1,6 +1,7 @@
 #include "Classes/meta/MetaText.h"
 
 #include "Classes/state/GameGlobals.h"
+#include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -33,3 +34,8 @@ engine::Sprite* AddSprite(engine::Node* parent, const std::string& file, engine:
 }
 
 engine::Point CentreOf(const engine::Node* node) { return {node->size().width / 2, node->size().height / 2}; }
+
+void PulseMark(engine::Node* mark) {
+    mark->run(engine::act::forever(
+        engine::act::sequence(engine::act::scaleTo(0.3f, 1.1f), engine::act::scaleTo(0.3f, 1.0f))));
+}

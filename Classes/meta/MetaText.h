@@ -24,3 +24,5 @@ engine::Label* CreateFontLabel(const std::string& text, const std::string& font,
 // A sprite added to `parent` at `position`.
 engine::Sprite* AddSprite(engine::Node* parent, const std::string& file, engine::Point position, int z = 0);
 engine::Point CentreOf(const engine::Node* node);
+// The endless pulse of an exclamation mark on a button.
+void PulseMark(engine::Node* mark);

@@ -169,7 +169,7 @@ void PowerUp::CreateMarks() {
     DailyMark = AddSprite(daily, "EscalationMark.png", {8, 11});
     for (Sprite* mark : {AchievementMark, DailyMark}) {
         mark->setVisible(false);
-        mark->run(act::forever(act::sequence(act::scaleTo(0.3f, 1.1f), act::scaleTo(0.3f, 1.0f))));
+        PulseMark(mark);
     }
 }
 

@@ -30,6 +30,8 @@ namespace {
 constexpr std::uint8_t Dimmed = 150;
 constexpr float PopupLock = 1.5f;
 constexpr float PopupDelay = 0.5f;
+// Where the more-apps layer waits while the upgrades are over the map.
+constexpr Point MoreAppsAway{100000, 100000};
 
 }  // namespace
 
@@ -101,7 +103,7 @@ void LevelScreen::OpenFromSideButton(SideButton button) {
     LockFor(PopupLock);
     if (button == Upgrade) {
         isUpgradeTap = true;
-        MoreApps->setPosition(100000, 100000);
+        MoreApps->setPosition(MoreAppsAway);
     }
     callOnce("OpenPopup", PopupDelay, [this, button](float) {
         HideLevelButtons();
@@ -209,6 +211,6 @@ void LevelScreen::OpenDailyReward() {
 // its own view meanwhile: a popup that goes by itself brings nothing back, and the map must still
 // answer its back key afterwards.
 void LevelScreen::OpenUpgradeAfterWin() {
-    MoreApps->setPosition(100000, 100000);
+    MoreApps->setPosition(MoreAppsAway);
     if (UpgradePopup* popup = UpgradePopup::create()) add(popup, PopupZ, ViewTag(UpgradeView));
 }

@@ -59,10 +59,19 @@ struct Recommendation {
 
 constexpr engine::Point FullNailOffset{120, 219};
 
-// Whether suggestion `step` (0..2) fits a kind at `level`; a locked kind fits the usual ones.
+// The level a kind must be at for each of its three suggestions: at most 1, 2 and 3 (a locked
+// kind, at 0, fits them all); the nail chair and set at most 1, then at least 4 (full), then at
+// least 5, which no level reaches.
+struct LevelTest {
+    int level;
+    bool atLeast;
+};
+constexpr std::array<LevelTest, 3> UsualTests{{{1, false}, {2, false}, {3, false}}};
+constexpr std::array<LevelTest, 3> NailTests{{{1, false}, {4, true}, {5, true}}};
+
 bool fits(Later later, int step, int level) {
-    if (step == 0 || later != Later::OnceFull) return level <= step + 1;
-    return level >= step + 3;
+    const LevelTest test = (later == Later::OnceFull ? NailTests : UsualTests)[static_cast<std::size_t>(step)];
+    return test.atLeast ? level >= test.level : level <= test.level;
 }
 
 constexpr Recommendation Recommended[] = {

@@ -85,7 +85,7 @@ void ServicePopup::listenForInput() {
     keys_->released = [](int) {};
     keys_->setEnabled(false);
     listen(keys_.get());
-    callOnce(look_.keyBackStep, 1.0f, [this](float) { EnabledKeyBack(); });
+    callOnce(look_.keyBackStep, 1.0f, [this](float) { keyBackStep(); });
 
     touches_ = TouchListener::create();
     touches_->began = [this](const Touch& touch) {

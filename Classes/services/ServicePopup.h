@@ -95,6 +95,10 @@ protected:
     virtual void onTouchesMoved(const engine::Touch& touch) = 0;
     virtual void onTouchesEnded(const engine::Touch& touch) = 0;
 
+    // What the step named by the look's `keyBackStep` runs; the hat and cloth-selection games
+    // run their own EnableKeyBack.
+    virtual void keyBackStep() { EnabledKeyBack(); }
+
     // A picture in the body. Pictures that should not jump when the popup opens keep tag 0.
     engine::Sprite* addPicture(const std::string& file, engine::Point position, int tag = 0, int z = 0);
 

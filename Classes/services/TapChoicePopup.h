@@ -33,6 +33,7 @@ protected:
 
     void onTouchesMoved(const engine::Touch&) override {}
     void onTouchesEnded(const engine::Touch&) override {}
+    void keyBackStep() override { EnableKeyBack(); }
 
 private:
     using ServicePopup::EnabledKeyBack;

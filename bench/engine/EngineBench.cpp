@@ -1,11 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "engine/action/Actions.h"
 #include "engine/backend/headless/Headless.h"
 #include "engine/director/Director.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -108,5 +111,24 @@ void LabelTextSetAThousandTimes(benchmark::State& state) {
     }
 }
 BENCHMARK(LabelTextSetAThousandTimes)->Unit(benchmark::kMicrosecond);
+
+// The pose of a walking customer with a mood over it, worked out as the desktop window asks for
+// it every frame: 30 figures, one frame apart.
+void PoseOfThirtyWalkingCustomers(benchmark::State& state) {
+    World world;
+    std::vector<SkeletonNode*> figures;
+    for (int i = 0; i < 30; ++i) {
+        SkeletonNode* figure = SkeletonNode::create("Front Girl1");
+        figure->setAnimation(0, "Walk", true);
+        figure->setAnimation(1, "Happy", true);
+        world.scene->add(figure);
+        figures.push_back(figure);
+    }
+    for (auto _ : state) {
+        Director::get().stepFrame();
+        for (const SkeletonNode* figure : figures) benchmark::DoNotOptimize(figure->pose());
+    }
+}
+BENCHMARK(PoseOfThirtyWalkingCustomers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

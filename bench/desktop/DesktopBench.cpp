@@ -1,6 +1,6 @@
 // One frame of the desktop window: 500 pictures of the pack at half their size and 50 labels
 // at 1136 x 640, timed with the renderer's ways of drawing fast turned off and on, on the SDL
-// render driver the window picks and on SDL's software renderer, in one run.
+// render driver the window picks, on SDL's software renderer and on GL, in one run.
 // Run under a display, e.g.
 //   xvfb-run -a -s "-screen 0 1136x640x24 -noreset" build/default/bench/desktop/desktop_bench
 // (-noreset: each benchmark opens a window of its own, and a server that resets when the last
@@ -37,19 +37,28 @@ std::vector<std::string> pictureNames(std::size_t count) {
 }
 
 // The render driver: the window's own choice, or one asked for by name.
-const char* const kDrivers[] = {nullptr, "software"};
+const char* const kDrivers[] = {nullptr, "software", "opengl"};
 
-std::unique_ptr<engine::DesktopBackend> openWindow(int driver, std::string& whyNot) {
+// An open window showing an empty scene; null without a display.
+std::unique_ptr<engine::DesktopBackend> openWindow(int driver) {
+    Director& director = Director::get();
+    director.reset();
+    director.setAssetRoot(PLOVENHART_ASSETS);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const char* before = std::getenv("SDL_RENDER_DRIVER");
     const std::string kept = before ? before : "";
     if (kDrivers[driver]) setenv("SDL_RENDER_DRIVER", kDrivers[driver], 1);
+    std::string whyNot;
     std::unique_ptr<engine::DesktopBackend> backend = engine::DesktopBackend::open(whyNot);
     if (before) {
         setenv("SDL_RENDER_DRIVER", kept.c_str(), 1);
     } else {
         unsetenv("SDL_RENDER_DRIVER");
     }
+    if (!backend) return backend;
+    backend->install();
+    director.createView("Plovenhart");
+    director.runWithScene(engine::Scene::create());
     return backend;
 }
 
@@ -58,18 +67,13 @@ struct Window {
     std::vector<engine::Label*> labels;
 };
 
-// Argument bits: 1 labels share the pictures' pages, 2 pictures are made at the size shown.
+// Argument bits: 1 labels share the pictures' pages, 2 pictures are made at the size shown, 4 the
+// software renderer's copies are drawn by several threads.
 Window openScene(int tuned, int driver) {
     Window window;
-    Director& director = Director::get();
-    director.reset();
-    director.setAssetRoot(PLOVENHART_ASSETS);
-    std::string whyNot;
-    window.backend = openWindow(driver, whyNot);
+    window.backend = openWindow(driver);
     if (!window.backend) return window;
-    window.backend->install();
-    window.backend->renderer()->setTuning({(tuned & 1) != 0, (tuned & 2) != 0});
-    director.createView("Plovenhart");
+    window.backend->renderer()->setTuning({(tuned & 1) != 0, (tuned & 2) != 0, (tuned & 4) != 0});
 
     engine::Scene* scene = engine::Scene::create();
     std::vector<std::string> names = pictureNames(500);
@@ -85,7 +89,8 @@ Window openScene(int tuned, int driver) {
         scene->add(label);
         window.labels.push_back(label);
     }
-    director.runWithScene(scene);
+    Director& director = Director::get();
+    director.replaceScene(scene);
     // The first frames fill the caches, and pictures shown at one size for a while settle.
     for (int i = 0; i < 30; ++i) director.stepFrame();
     return window;
@@ -112,7 +117,7 @@ void BM_DesktopFrame(benchmark::State& state) {
 // Fixed iterations: every repetition runs as long, so their figures aggregate.
 BENCHMARK(BM_DesktopFrame)
     ->ArgNames({"tuned", "driver"})
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 7}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100)
     ->Repetitions(5)
@@ -121,23 +126,17 @@ BENCHMARK(BM_DesktopFrame)
 // A frame with nothing in it: clearing, presenting and the virtual X server's copy, which no
 // drawing can save.
 void BM_DesktopEmptyFrame(benchmark::State& state) {
-    Director& director = Director::get();
-    director.reset();
-    director.setAssetRoot(PLOVENHART_ASSETS);
-    std::string whyNot;
-    std::unique_ptr<engine::DesktopBackend> backend = openWindow(static_cast<int>(state.range(0)), whyNot);
+    std::unique_ptr<engine::DesktopBackend> backend = openWindow(static_cast<int>(state.range(0)));
     if (!backend) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
-    backend->install();
-    director.createView("Plovenhart");
-    director.runWithScene(engine::Scene::create());
+    Director& director = Director::get();
     for (int i = 0; i < 3; ++i) director.stepFrame();
     for (auto _ : state) director.stepFrame();
     director.reset();
 }
-BENCHMARK(BM_DesktopEmptyFrame)->ArgName("driver")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DesktopEmptyFrame)->ArgName("driver")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same frame with every label's text changed since the last one (a count-up on each).
 void BM_DesktopFrameLabelsChanging(benchmark::State& state) {
@@ -159,7 +158,7 @@ void BM_DesktopFrameLabelsChanging(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopFrameLabelsChanging)
     ->ArgNames({"tuned", "driver"})
-    ->ArgsProduct({{0, 3}, {0}})
+    ->ArgsProduct({{0, 7}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100)
     ->Repetitions(5)

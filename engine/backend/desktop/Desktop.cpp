@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/backend/desktop/SdlPlatform.h"
 #include "engine/backend/desktop/SdlAudio.h"
@@ -24,6 +25,22 @@ namespace {
 constexpr int kDesignW = 1136;
 constexpr int kDesignH = 640;
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Whether GL draws on the processor itself, as it does on a display without a graphics card
+// (a virtual one): SDL's software renderer, copying on several threads, is then the faster.
+bool glDrawsOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "SWR"}) {
+        if (std::strstr(name, rasteriser)) return true;
+    }
+    return false;
+}
 
 bool hasDisplayVariable() {
     const char* x11 = std::getenv("DISPLAY");
@@ -63,6 +80,12 @@ std::unique_ptr<DesktopBackend> DesktopBackend::open(std::string& whyNot) {
         return nullptr;
     }
     backend->sdl_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    // A driver asked for by name (SDL_RENDER_DRIVER) is kept whatever it draws with.
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (backend->sdl_ && !(named && *named) && glDrawsOnTheProcessor(backend->sdl_)) {
+        SDL_DestroyRenderer(backend->sdl_);
+        backend->sdl_ = nullptr;
+    }
     if (!backend->sdl_) backend->sdl_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!backend->sdl_) {
         whyNot = SDL_GetError();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/base/Log.h"
+
 namespace engine {
 
 namespace {
@@ -34,10 +36,11 @@ SDL_Vertex mix(const std::array<SDL_Vertex, 4>& c, float s, float t) {
 QuadBatch::QuadBatch(SDL_Renderer* renderer) : sdl_(renderer) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+    if (software_) bands_ = std::make_unique<BandBlitter>();
 }
 
 void QuadBatch::use(SDL_Texture* texture, SDL_ScaleMode filter) {
-    if (open_ && texture == texture_ && (texture == nullptr || filter == filter_)) return;
+    if (open_ && texture == texture_ && (texture == nullptr || filter == filter_) && (!bands_ || bands_->empty())) return;
     flush();
     open_ = true;
     texture_ = texture;
@@ -95,6 +98,25 @@ bool QuadBatch::copy(SDL_Texture* texture, SDL_ScaleMode filter, const std::arra
     int flip = SDL_FLIP_NONE;
     if ((c[1].position.x - c[0].position.x) * (c[1].tex_coord.x - c[0].tex_coord.x) < 0) flip |= SDL_FLIP_HORIZONTAL;
     if ((c[3].position.y - c[0].position.y) * (c[3].tex_coord.y - c[0].tex_coord.y) < 0) flip |= SDL_FLIP_VERTICAL;
+    int pitch = 0;
+    if (const std::uint32_t* source = bandSource(texture, pitch)) {
+        flushGeometry();
+        BandBlitter::Copy band;
+        band.source = source;
+        band.sourcePitch = pitch;
+        SDL_Rect whole{0, 0, width, height};
+        if (!SDL_IntersectRect(&from, &whole, &band.from)) return true;
+        band.to = to;
+        band.clip = {0, 0, 1 << 20, 1 << 20};
+        if (SDL_RenderIsClipEnabled(sdl_)) SDL_RenderGetClipRect(sdl_, &band.clip);
+        band.color = c[0].color;
+        band.flipX = (flip & SDL_FLIP_HORIZONTAL) != 0;
+        band.flipY = (flip & SDL_FLIP_VERTICAL) != 0;
+        band.linear = filter == SDL_ScaleModeLinear;
+        bands_->add(band);
+        ++submissions_;
+        return true;
+    }
     flush();
     SDL_ScaleMode current = SDL_ScaleModeLinear;
     if (SDL_GetTextureScaleMode(texture, &current) == 0 && current != filter) {
@@ -132,7 +154,54 @@ void QuadBatch::triangles(SDL_Texture* texture, SDL_ScaleMode filter, const SDL_
     for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
 }
 
+const std::uint32_t* QuadBatch::bandSource(SDL_Texture* texture, int& pitch) {
+    if (!bands_ || !inBands_ || SDL_GetRenderTarget(sdl_) != nullptr) return nullptr;
+    for (const Locked& locked : locked_) {
+        if (locked.texture != texture) continue;
+        pitch = locked.pitch;
+        return locked.pixels;
+    }
+    Uint32 format = 0;
+    int access = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    if (SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureBlendMode(texture, &blend) != 0 ||
+        blend != SDL_BLENDMODE_BLEND) {
+        return nullptr;
+    }
+    SDL_Surface* screen = SDL_GetWindowSurface(SDL_RenderGetWindow(sdl_));
+    if (!screen || screen->format->BytesPerPixel != 4 || SDL_MUSTLOCK(screen)) return nullptr;
+    void* pixels = nullptr;
+    int bytes = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &bytes) != 0) return nullptr;
+    locked_.push_back({texture, static_cast<const std::uint32_t*>(pixels), bytes / 4});
+    pitch = bytes / 4;
+    return locked_.back().pixels;
+}
+
+void QuadBatch::drawBands() {
+    if (!bands_ || locked_.empty()) return;
+    if (!bands_->empty()) {
+        // What SDL still holds (the clear, other textures' copies) lies under the copies.
+        SDL_RenderFlush(sdl_);
+        SDL_Surface* screen = SDL_GetWindowSurface(SDL_RenderGetWindow(sdl_));
+        if (screen) {
+            bands_->draw(static_cast<std::uint32_t*>(screen->pixels), screen->pitch / 4, screen->w, screen->h);
+        } else {
+            log("render: the window has lost its pixels: %s", SDL_GetError());
+            bands_->clear();
+        }
+    }
+    for (const Locked& locked : locked_) SDL_UnlockTexture(locked.texture);
+    locked_.clear();
+}
+
 void QuadBatch::flush() {
+    drawBands();
+    flushGeometry();
+}
+
+void QuadBatch::flushGeometry() {
     open_ = false;
     if (indices_.empty()) return;
     if (texture_) {

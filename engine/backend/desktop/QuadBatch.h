@@ -4,7 +4,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "engine/backend/desktop/BandBlitter.h"
 
 namespace engine {
 
@@ -14,7 +18,8 @@ namespace engine {
 //
 // SDL's software renderer copies upright quads as rectangles, one call each, and crashes on
 // triangles that span many texels and pixels at once: for it turned quads are cut into pieces
-// small enough to draw.
+// small enough to draw. Rectangles from streaming textures in the window's layout (the picture
+// pages) are copied onto the window by several threads at once when the batch is flushed.
 class QuadBatch {
 public:
     explicit QuadBatch(SDL_Renderer* renderer);
@@ -25,6 +30,10 @@ public:
                    const int* indices, int indexCount);
     void flush();
 
+    // Whether rectangles go to the threads that copy in bands (the benchmark times both).
+    void setCopiesInBands(bool on) { inBands_ = on; }
+
+    bool software() const { return software_; }
     // Calls that reached SDL, for the frame statistics.
     std::size_t submissions() const { return submissions_; }
 
@@ -34,6 +43,11 @@ private:
     // faster than it fills triangles. False when the quad is turned.
     bool copy(SDL_Texture* texture, SDL_ScaleMode filter, const std::array<SDL_Vertex, 4>& corners);
     void piecewise(const std::array<SDL_Vertex, 4>& corners, int across, int up);
+    // Where the threads read a texture's texels: null when they cannot (not a streaming texture
+    // in the window's layout, or drawing goes elsewhere than the window).
+    const std::uint32_t* bandSource(SDL_Texture* texture, int& pitch);
+    void drawBands();
+    void flushGeometry();
 
     SDL_Renderer* sdl_;
     bool software_ = false;
@@ -43,6 +57,15 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::size_t submissions_ = 0;
+
+    struct Locked {
+        SDL_Texture* texture;
+        const std::uint32_t* pixels;
+        int pitch;  // in pixels
+    };
+    std::unique_ptr<BandBlitter> bands_;  // on the software renderer
+    bool inBands_ = true;
+    std::vector<Locked> locked_;  // read by copies waiting in the bands, until they are drawn
 };
 
 }  // namespace engine

@@ -75,7 +75,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const FontTable& fonts, Picture
       lookup_(std::move(pictures)),
       outgoing_(std::move(outgoing)),
       batch_(renderer),
-      atlas_(renderer) {}
+      atlas_(renderer, batch_.software()) {}
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [name, cached] : pictures_) release(cached);
@@ -261,9 +261,8 @@ bool SdlRenderer::upload(Cached& cached, SDL_Surface* surface, bool inPages) {
         cached.texture = cached.slot->texture;
         cached.uv = cached.slot->uv;
     } else {
-        cached.texture = SDL_CreateTextureFromSurface(sdl_, surface);
+        cached.texture = atlas_.alone(surface);
         cached.uv = {0, 0, 1, 1};
-        if (cached.texture) SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
     }
     SDL_FreeSurface(surface);
     return cached.texture != nullptr;

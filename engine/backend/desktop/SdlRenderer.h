@@ -73,8 +73,12 @@ public:
     struct Tuning {
         bool textInPages = true;           // labels share the pictures' pages
         bool picturesAtDrawnSize = true;   // a picture shown smaller for a while is made at that size
+        bool copiesInBands = true;         // the software renderer's copies are drawn by several threads
     };
-    void setTuning(Tuning tuning) { tuning_ = tuning; }
+    void setTuning(Tuning tuning) {
+        tuning_ = tuning;
+        batch_.setCopiesInBands(tuning.copiesInBands);
+    }
 
     std::size_t cachedTextures() const { return pictures_.size() + labels_.size(); }
     std::size_t labelRenders() const { return labelRenders_; }

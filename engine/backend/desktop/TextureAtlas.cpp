@@ -57,6 +57,24 @@ std::optional<TextureAtlas::Slot> TextureAtlas::add(SDL_Surface* surface, int ne
     return slot;
 }
 
+SDL_Texture* TextureAtlas::alone(SDL_Surface* surface) const {
+    if (!surface) return nullptr;
+    SDL_Texture* texture = nullptr;
+    if (!readable_) {
+        texture = SDL_CreateTextureFromSurface(sdl_, surface);
+    } else if (SDL_Surface* art = surface->format->format == kPageFormat ? surface
+                                                                         : SDL_ConvertSurfaceFormat(surface, kPageFormat, 0)) {
+        texture = SDL_CreateTexture(sdl_, kPageFormat, SDL_TEXTUREACCESS_STREAMING, art->w, art->h);
+        if (texture && SDL_UpdateTexture(texture, nullptr, art->pixels, art->pitch) != 0) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
+        if (art != surface) SDL_FreeSurface(art);
+    }
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
 std::optional<std::pair<std::size_t, SDL_Rect>> TextureAtlas::find(int width, int height, int near) {
     if (near >= 0 && static_cast<std::size_t>(near) < pages_.size()) {
         const auto index = static_cast<std::size_t>(near);
@@ -71,7 +89,8 @@ std::optional<std::pair<std::size_t, SDL_Rect>> TextureAtlas::find(int width, in
     }
     if (pages_.size() < static_cast<std::size_t>(kMaxPages)) {
         SDL_Texture* texture =
-            SDL_CreateTexture(sdl_, kPageFormat, SDL_TEXTUREACCESS_STATIC, kPageSide, kPageSide);
+            SDL_CreateTexture(sdl_, kPageFormat, readable_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                              kPageSide, kPageSide);
         if (!texture) {
             log("render: cannot make a picture page: %s", SDL_GetError());
             return std::nullopt;

@@ -33,7 +33,9 @@ public:
         int page = -1;
     };
 
-    explicit TextureAtlas(SDL_Renderer* renderer) : sdl_(renderer) {}
+    // `readable`: pages whose texels the processor may read while they are drawn from (streaming
+    // textures), as the software renderer's copies in bands do.
+    explicit TextureAtlas(SDL_Renderer* renderer, bool readable = false) : sdl_(renderer), readable_(readable) {}
     ~TextureAtlas();
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
@@ -44,6 +46,8 @@ public:
     std::optional<Slot> add(SDL_Surface* surface, int near = -1);
     // The picture in the slot is no longer drawn.
     void release(const Slot& slot);
+    // A texture of its own for art that does not go in a page, readable as the pages are.
+    SDL_Texture* alone(SDL_Surface* surface) const;
 
 private:
     struct Span {
@@ -68,6 +72,7 @@ private:
     std::optional<SDL_Rect> place(Page& page, int width, int height, bool snug);
 
     SDL_Renderer* sdl_;
+    bool readable_;
     std::vector<Page> pages_;
 };
 

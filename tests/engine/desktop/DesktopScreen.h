@@ -82,7 +82,7 @@ protected:
     }
 
     // The SDL render driver asked for by name; null: the window's own choice (ctest runs the
-    // window tests once so and once on SDL's software renderer).
+    // window tests once so and once on GL).
     virtual const char* driver() const { return nullptr; }
 
     engine::Sprite* sprite(const std::string& picture, float x, float y) {

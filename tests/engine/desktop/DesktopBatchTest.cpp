@@ -1,9 +1,10 @@
 // How the desktop window draws many pictures: together from shared pages with the labels, in
 // their order, a picture drawn texel for pixel unfiltered, placeholders and pictures made at
-// the size they are shown, and SDL's software renderer as well as the usual one.
+// the size they are shown, and SDL's software renderer, copying on several threads, as well as GL.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "engine/backend/desktop/Desktop.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "tests/engine/desktop/DesktopScreen.h"
@@ -189,6 +191,52 @@ TEST(DesktopSoftware, TheSoftwareRendererDrawsLargeAndTurnedPictures) {
     EXPECT_TRUE(near(image->at(150, 60), backdropFill, 12)) << describe(image->at(150, 60));
     EXPECT_TRUE(near(image->at(100, 540), {255, 0, 0, 255})) << describe(image->at(100, 540));
     director.reset();
+}
+
+// The window on SDL's software renderer, as under the virtual X server.
+class SoftwareDesktopScreen : public DesktopScreen {
+protected:
+    const char* driver() const override { return "software"; }
+};
+
+// Copied on several threads, a frame comes out as SDL's own copies draw it: pictures over one
+// another, tinted, faded and mirrored, with a turned picture, a label and a radial timer drawn
+// by SDL in between, so that every copy must land in its order among SDL's drawing.
+TEST_F(SoftwareDesktopScreen, CopiesOnSeveralThreadsDrawTheFrameSdlDraws) {
+    scene_->add(fullScreen("Backdrop.png", {1024, 768}));
+    const char* pictures[] = {"Red.png", "MissingBox.png", "Disc.png", "Halves.png", "Spot.png"};
+    for (int i = 0; i < 80; ++i) {
+        engine::Sprite* s = sprite(pictures[i % 5], 60 + (i % 16) * 65, 80 + (i / 16) * 110);
+        if (i % 3 == 0) s->setTint({255, 160, 40});
+        if (i % 4 == 1) s->setOpacity(150);
+        if (i % 5 == 2) s->setScaleX(-1);
+        if (i % 7 == 3) s->setRotation(25);
+    }
+    engine::Label* label = engine::Label::createWithFont("Copies in bands", "Montserrat-Bold.otf", 30);
+    label->setPosition(568, 600);
+    scene_->add(label);
+    progress("Disc.png", 900, 560, engine::ProgressTimer::Type::Radial, 65);
+    sprite("Red.png", 920, 560)->setOpacity(200);
+    // Pictures shown at one size for a while are made at it; both frames draw the settled art.
+    for (int i = 0; i < 30; ++i) Director::get().stepFrame();
+
+    const Image inBands = frame();
+    backend_->renderer()->setTuning({true, true, false});
+    const Image bySdl = frame();
+    ASSERT_EQ(inBands.width, bySdl.width);
+    ASSERT_EQ(inBands.height, bySdl.height);
+    int differing = 0, largest = 0;
+    for (int y = 0; y < inBands.height; ++y) {
+        for (int x = 0; x < inBands.width; ++x) {
+            const Color4B a = inBands.at(x, y), b = bySdl.at(x, y);
+            const int difference = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            largest = std::max(largest, difference);
+            // Both round their blend their own way.
+            if (difference > 3) ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "largest difference " << largest;
+    EXPECT_NE(inBands.at(568, 320).r + inBands.at(568, 320).g + inBands.at(568, 320).b, 0) << "nothing was drawn";
 }
 
 }  // namespace

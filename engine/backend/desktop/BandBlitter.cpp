@@ -1,6 +1,7 @@
 #include "engine/backend/desktop/BandBlitter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -153,6 +154,53 @@ int BandBlitter::defaultHelpers() {
     return std::clamp(threads - 1, 0, 7);
 }
 
+std::optional<BandBlitter::Copy> BandBlitter::turnedCopy(const std::array<SDL_Vertex, 4>& c, int width, int height) {
+    auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+    auto fourth = [&same](SDL_FPoint p0, SDL_FPoint p1, SDL_FPoint p2, SDL_FPoint p3) {
+        return same(p2.x, p1.x + p3.x - p0.x) && same(p2.y, p1.y + p3.y - p0.y);
+    };
+    auto sameColour = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    if (!fourth(c[0].position, c[1].position, c[2].position, c[3].position) ||
+        !fourth(c[0].tex_coord, c[1].tex_coord, c[2].tex_coord, c[3].tex_coord) || !sameColour(c[0].color, c[1].color) ||
+        !sameColour(c[0].color, c[2].color) || !sameColour(c[0].color, c[3].color)) {
+        return std::nullopt;
+    }
+    Copy copy;
+    copy.color = c[0].color;
+    const SDL_FPoint p0 = c[0].position;
+    const float ax = c[1].position.x - p0.x, ay = c[1].position.y - p0.y;
+    const float bx = c[3].position.x - p0.x, by = c[3].position.y - p0.y;
+    const float det = ax * by - ay * bx;
+    // No area: nothing to draw.
+    if (!(std::fabs(det) > 1e-3f)) return copy;
+    Turned turned;
+    turned.s = {(p0.y * bx - p0.x * by) / det, by / det, -bx / det};
+    turned.t = {(p0.x * ay - p0.y * ax) / det, -ay / det, ax / det};
+    // A texture coordinate, in texels, runs from corner 0 along s and t.
+    auto texels = [&turned](float at0, float at1, float at3, int side) {
+        const float n = static_cast<float>(side);
+        const float alongS = (at1 - at0) * n, alongT = (at3 - at0) * n;
+        return Plane{at0 * n + alongS * turned.s.atOrigin + alongT * turned.t.atOrigin,
+                     alongS * turned.s.perX + alongT * turned.t.perX, alongS * turned.s.perY + alongT * turned.t.perY};
+    };
+    turned.u = texels(c[0].tex_coord.x, c[1].tex_coord.x, c[3].tex_coord.x, width);
+    turned.v = texels(c[0].tex_coord.y, c[1].tex_coord.y, c[3].tex_coord.y, height);
+    copy.turned = turned;
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+    for (const SDL_Vertex& corner : c) {
+        left = std::min(left, corner.position.x), right = std::max(right, corner.position.x);
+        top = std::min(top, corner.position.y), bottom = std::max(bottom, corner.position.y);
+        u0 = std::min(u0, corner.tex_coord.x), u1 = std::max(u1, corner.tex_coord.x);
+        v0 = std::min(v0, corner.tex_coord.y), v1 = std::max(v1, corner.tex_coord.y);
+    }
+    auto texel = [](float at, int side) { return std::clamp(static_cast<int>(std::lround(at * static_cast<float>(side))), 0, side); };
+    copy.from = {texel(u0, width), texel(v0, height), texel(u1, width) - texel(u0, width), texel(v1, height) - texel(v0, height)};
+    const int x0 = static_cast<int>(std::floor(left)), y0 = static_cast<int>(std::floor(top));
+    copy.to = {x0, y0, static_cast<int>(std::ceil(right)) - x0, static_cast<int>(std::ceil(bottom)) - y0};
+    return copy;
+}
+
 void BandBlitter::add(const Copy& copy) {
     if (!copy.source || copy.from.w <= 0 || copy.from.h <= 0 || copy.to.w <= 0 || copy.to.h <= 0) return;
     SDL_Rect shown;
@@ -226,6 +274,10 @@ void BandBlitter::drawBand(int top, int bottom) {
     for (const Copy& copy : copies_) {
         SDL_Rect shown, drawn;
         if (!SDL_IntersectRect(&copy.to, &copy.clip, &shown) || !SDL_IntersectRect(&shown, &band, &drawn)) continue;
+        if (copy.turned) {
+            drawTurned(copy, drawn);
+            continue;
+        }
         const bool tint = copy.color.r != 255 || copy.color.g != 255 || copy.color.b != 255 || copy.color.a != 255;
         const int dx = drawn.x - copy.to.x, dy = drawn.y - copy.to.y;
         if (copy.from.w == copy.to.w && copy.from.h == copy.to.h) {
@@ -260,6 +312,39 @@ void BandBlitter::drawBand(int top, int bottom) {
                 if (tint) s = tinted(s, copy.color);
                 target[i] = over(s, target[i]);
             }
+        }
+    }
+}
+
+void BandBlitter::drawTurned(const Copy& copy, const SDL_Rect& drawn) {
+    const Turned& turned = *copy.turned;
+    const bool tint = copy.color.r != 255 || copy.color.g != 255 || copy.color.b != 255 || copy.color.a != 255;
+    auto at = [](const Plane& plane, float x, float y) { return plane.atOrigin + plane.perX * x + plane.perY * y; };
+    const int lastX = copy.from.x + copy.from.w - 1, lastY = copy.from.y + copy.from.h - 1;
+    auto texel = [&copy](int x, int y) { return copy.source[static_cast<std::ptrdiff_t>(y) * copy.sourcePitch + x]; };
+    for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
+        const float cx = static_cast<float>(drawn.x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+        float s = at(turned.s, cx, cy), t = at(turned.t, cx, cy);
+        float u = at(turned.u, cx, cy), v = at(turned.v, cx, cy);
+        std::uint32_t* target = target_ + static_cast<std::ptrdiff_t>(y) * pitch_ + drawn.x;
+        for (int i = 0; i < drawn.w; ++i, s += turned.s.perX, t += turned.t.perX, u += turned.u.perX, v += turned.v.perX) {
+            // Pixels whose centres lie inside the quad, as a triangle rasteriser fills them.
+            if (!(s >= 0 && s < 1 && t >= 0 && t < 1)) continue;
+            std::uint32_t source;
+            if (copy.linear) {
+                const float fu = std::clamp(u - 0.5f, static_cast<float>(copy.from.x), static_cast<float>(lastX));
+                const float fv = std::clamp(v - 0.5f, static_cast<float>(copy.from.y), static_cast<float>(lastY));
+                const int x0 = static_cast<int>(fu), y0 = static_cast<int>(fv);
+                const int x1 = std::min(lastX, x0 + 1), y1 = std::min(lastY, y0 + 1);
+                const auto wu = static_cast<std::uint32_t>((fu - static_cast<float>(x0)) * 256);
+                const auto wv = static_cast<std::uint32_t>((fv - static_cast<float>(y0)) * 256);
+                source = towards(towards(texel(x0, y0), texel(x1, y0), wu), towards(texel(x0, y1), texel(x1, y1), wu), wv);
+            } else {
+                source = texel(std::clamp(static_cast<int>(std::floor(u)), copy.from.x, lastX),
+                               std::clamp(static_cast<int>(std::floor(v)), copy.from.y, lastY));
+            }
+            if (tint) source = tinted(source, copy.color);
+            target[i] = over(source, target[i]);
         }
     }
 }

@@ -48,7 +48,7 @@ void QuadBatch::use(SDL_Texture* texture, SDL_ScaleMode filter) {
 }
 
 void QuadBatch::quad(SDL_Texture* texture, SDL_ScaleMode filter, const std::array<SDL_Vertex, 4>& corners) {
-    if (software_ && texture && copy(texture, filter, corners)) return;
+    if (software_ && texture && (copy(texture, filter, corners) || turn(texture, filter, corners))) return;
     use(texture, filter);
     if (software_) {
         int width = 1, height = 1;
@@ -100,21 +100,17 @@ bool QuadBatch::copy(SDL_Texture* texture, SDL_ScaleMode filter, const std::arra
     if ((c[3].position.y - c[0].position.y) * (c[3].tex_coord.y - c[0].tex_coord.y) < 0) flip |= SDL_FLIP_VERTICAL;
     int pitch = 0;
     if (const std::uint32_t* source = bandSource(texture, pitch)) {
-        flushGeometry();
         BandBlitter::Copy band;
         band.source = source;
         band.sourcePitch = pitch;
-        SDL_Rect whole{0, 0, width, height};
+        const SDL_Rect whole{0, 0, width, height};
         if (!SDL_IntersectRect(&from, &whole, &band.from)) return true;
         band.to = to;
-        band.clip = {0, 0, 1 << 20, 1 << 20};
-        if (SDL_RenderIsClipEnabled(sdl_)) SDL_RenderGetClipRect(sdl_, &band.clip);
         band.color = c[0].color;
         band.flipX = (flip & SDL_FLIP_HORIZONTAL) != 0;
         band.flipY = (flip & SDL_FLIP_VERTICAL) != 0;
         band.linear = filter == SDL_ScaleModeLinear;
-        bands_->add(band);
-        ++submissions_;
+        addBand(band);
         return true;
     }
     flush();
@@ -127,6 +123,19 @@ bool QuadBatch::copy(SDL_Texture* texture, SDL_ScaleMode filter, const std::arra
     SDL_SetTextureAlphaMod(texture, c[0].color.a);
     SDL_RenderCopyEx(sdl_, texture, &from, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     ++submissions_;
+    return true;
+}
+
+bool QuadBatch::turn(SDL_Texture* texture, SDL_ScaleMode filter, const std::array<SDL_Vertex, 4>& corners) {
+    int width = 0, height = 0, pitch = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) return false;
+    std::optional<BandBlitter::Copy> band = BandBlitter::turnedCopy(corners, width, height);
+    if (!band) return false;
+    band->source = bandSource(texture, pitch);
+    if (!band->source) return false;
+    band->sourcePitch = pitch;
+    band->linear = filter == SDL_ScaleModeLinear;
+    addBand(*band);
     return true;
 }
 
@@ -154,8 +163,33 @@ void QuadBatch::triangles(SDL_Texture* texture, SDL_ScaleMode filter, const SDL_
     for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
 }
 
+bool QuadBatch::copyPixels(const std::uint32_t* pixels, int pitch, const SDL_Rect& from, const SDL_Rect& to) {
+    if (!bandsDrawHere()) return false;
+    BandBlitter::Copy band;
+    band.source = pixels;
+    band.sourcePitch = pitch;
+    band.from = from;
+    band.to = to;
+    addBand(band);
+    return true;
+}
+
+void QuadBatch::addBand(BandBlitter::Copy& band) {
+    flushGeometry();
+    band.clip = {0, 0, 1 << 20, 1 << 20};
+    if (SDL_RenderIsClipEnabled(sdl_)) SDL_RenderGetClipRect(sdl_, &band.clip);
+    bands_->add(band);
+    ++submissions_;
+}
+
+bool QuadBatch::bandsDrawHere() {
+    if (!bands_ || !inBands_ || SDL_GetRenderTarget(sdl_) != nullptr) return false;
+    SDL_Surface* screen = SDL_GetWindowSurface(SDL_RenderGetWindow(sdl_));
+    return screen && screen->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(screen);
+}
+
 const std::uint32_t* QuadBatch::bandSource(SDL_Texture* texture, int& pitch) {
-    if (!bands_ || !inBands_ || SDL_GetRenderTarget(sdl_) != nullptr) return nullptr;
+    if (!bandsDrawHere()) return nullptr;
     for (const Locked& locked : locked_) {
         if (locked.texture != texture) continue;
         pitch = locked.pitch;
@@ -169,8 +203,6 @@ const std::uint32_t* QuadBatch::bandSource(SDL_Texture* texture, int& pitch) {
         blend != SDL_BLENDMODE_BLEND) {
         return nullptr;
     }
-    SDL_Surface* screen = SDL_GetWindowSurface(SDL_RenderGetWindow(sdl_));
-    if (!screen || screen->format->BytesPerPixel != 4 || SDL_MUSTLOCK(screen)) return nullptr;
     void* pixels = nullptr;
     int bytes = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &bytes) != 0) return nullptr;
@@ -180,7 +212,7 @@ const std::uint32_t* QuadBatch::bandSource(SDL_Texture* texture, int& pitch) {
 }
 
 void QuadBatch::drawBands() {
-    if (!bands_ || locked_.empty()) return;
+    if (!bands_) return;
     if (!bands_->empty()) {
         // What SDL still holds (the clear, other textures' copies) lies under the copies.
         SDL_RenderFlush(sdl_);

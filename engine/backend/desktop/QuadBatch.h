@@ -30,6 +30,11 @@ public:
                    const int* indices, int indexCount);
     void flush();
 
+    // On the software renderer drawing onto the window, pixels of the window's layout copied over
+    // what is drawn (as a texture's would be), by the threads that copy in bands; they must stay
+    // as they are until the next flush. False when the pixels must go to SDL in a texture.
+    bool copyPixels(const std::uint32_t* pixels, int pitch, const SDL_Rect& from, const SDL_Rect& to);
+
     // Whether rectangles go to the threads that copy in bands (the benchmark times both).
     void setCopiesInBands(bool on) { inBands_ = on; }
 
@@ -42,10 +47,15 @@ private:
     // On the software renderer, an upright quad is copied as a rectangle, which it does far
     // faster than it fills triangles. False when the quad is turned.
     bool copy(SDL_Texture* texture, SDL_ScaleMode filter, const std::array<SDL_Vertex, 4>& corners);
+    // A turned or slanted quad of a texture the threads copying in bands can read goes to them.
+    bool turn(SDL_Texture* texture, SDL_ScaleMode filter, const std::array<SDL_Vertex, 4>& corners);
     void piecewise(const std::array<SDL_Vertex, 4>& corners, int across, int up);
     // Where the threads read a texture's texels: null when they cannot (not a streaming texture
     // in the window's layout, or drawing goes elsewhere than the window).
     const std::uint32_t* bandSource(SDL_Texture* texture, int& pitch);
+    bool bandsDrawHere();
+    // Takes the clip SDL draws with now.
+    void addBand(BandBlitter::Copy& band);
     void drawBands();
     void flushGeometry();
 

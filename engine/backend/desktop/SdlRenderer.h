@@ -156,13 +156,15 @@ private:
     bool canBlendMasks();
     const Cached* stencilMask(const std::string& name, float threshold);
     void maskLayer(const Clip& clip);
-    // Without mask blending: the layer read back, cut to the stencil's shape, and the texture
-    // that then holds it.
-    SDL_Texture* maskLayerHere(const Clip& clip);
+    // Without mask blending: the layer read back and cut to the stencil's shape (false when it
+    // cannot be read), then laid over what lies beneath.
+    bool maskLayerHere(const Clip& clip);
+    void layHandMaskedBack(const SDL_Rect& region);
+    void clipFailure(const char* what);
     void drawStencil(const Clip& clip, SDL_BlendMode mode);
     void finishTransition(const DrawCommand& command);
 
-    SDL_Texture* makeTarget() const;
+    SDL_Texture* makeTarget(SDL_TextureAccess access = SDL_TEXTUREACCESS_TARGET);
     void dropTargets();
     SDL_Texture* layer(std::size_t depth);
     SDL_Texture* maskTarget();
@@ -184,11 +186,12 @@ private:
     std::vector<SDL_Texture*> layers_;  // screen-sized targets for masked clips, by depth
     SDL_Texture* maskTarget_ = nullptr; // where a clip's stencil is drawn before it masks the layer
     std::optional<bool> blendsMasks_;   // whether the renderer can blend the masks
-    SDL_Texture* handMasked_ = nullptr; // a clip cut out by hand, ready to lay back
+    SDL_Texture* handMasked_ = nullptr; // a clip cut out by hand, to lay back onto a target
     // A clip's pixels and one row of its stencil, kept between frames: cutting a clip by hand
     // asks for no memory once the largest clip has been seen.
     std::vector<std::uint32_t> handPixels_;
     std::vector<std::uint8_t> handRow_;
+    bool clipFailureLogged_ = false;
     SDL_Texture* incoming_ = nullptr;   // the arriving scene during a transition
     SDL_Texture* dot_ = nullptr;        // one soft round particle, tinted per particle
 

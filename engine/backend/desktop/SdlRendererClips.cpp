@@ -63,15 +63,21 @@ std::optional<SDL_Rect> intersect(const std::optional<SDL_Rect>& a, const SDL_Re
 
 }  // namespace
 
-SDL_Texture* SdlRenderer::makeTarget() const {
-    SDL_Texture* texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                             std::max(1, outW_), std::max(1, outH_));
+SDL_Texture* SdlRenderer::makeTarget(SDL_TextureAccess access) {
+    SDL_Texture* texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, access, std::max(1, outW_), std::max(1, outH_));
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     } else {
-        log("render: cannot make a drawing target: %s", SDL_GetError());
+        clipFailure("cannot make a drawing target");
     }
     return texture;
+}
+
+void SdlRenderer::clipFailure(const char* what) {
+    // Once: a clip that fails fails again every frame.
+    if (clipFailureLogged_) return;
+    clipFailureLogged_ = true;
+    log("render: %s: %s", what, SDL_GetError());
 }
 
 void SdlRenderer::dropTargets() {
@@ -268,33 +274,23 @@ void SdlRenderer::popClip() {
         SDL_RenderCopy(sdl_, clip.layer, &clip.region, &clip.region);
         // Untextured shapes drawn later (the transition's disc) blend as usual.
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    } else if (clip.layer) {
-        SDL_Texture* masked = maskLayerHere(clip);
+    } else if (clip.layer && maskLayerHere(clip)) {
         SDL_SetRenderTarget(sdl_, currentTarget());
         applyClip();
-        if (masked) SDL_RenderCopy(sdl_, masked, &clip.region, &clip.region);
+        layHandMaskedBack(clip.region);
     }
     applyClip();
 }
 
-SDL_Texture* SdlRenderer::maskLayerHere(const Clip& clip) {
+bool SdlRenderer::maskLayerHere(const Clip& clip) {
     const SDL_Rect& region = clip.region;
-    if (region.w <= 0 || region.h <= 0) return nullptr;
-    if (!handMasked_) {
-        handMasked_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, std::max(1, outW_),
-                                        std::max(1, outH_));
-        if (!handMasked_) {
-            log("render: cannot make a drawing target: %s", SDL_GetError());
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(handMasked_, SDL_BLENDMODE_BLEND);
-    }
+    if (region.w <= 0 || region.h <= 0) return false;
     std::vector<std::uint32_t>& pixels = handPixels_;
     pixels.resize(static_cast<std::size_t>(region.w) * region.h);
     SDL_SetRenderTarget(sdl_, clip.layer);
     if (SDL_RenderReadPixels(sdl_, &region, SDL_PIXELFORMAT_ARGB8888, pixels.data(), region.w * 4) != 0) {
-        log("render: cannot read a clip back: %s", SDL_GetError());
-        return nullptr;
+        clipFailure("cannot read a clip back");
+        return false;
     }
     // Each pixel's centre, in coordinates across the stencil's quad (0..1 from its bottom-left
     // corner), decides whether it lies under the stencil; only pixels within the quad's box
@@ -356,11 +352,20 @@ SDL_Texture* SdlRenderer::maskLayerHere(const Clip& clip) {
             }
         }
     }
-    if (SDL_UpdateTexture(handMasked_, &region, pixels.data(), region.w * 4) != 0) {
-        log("render: cannot lay a clip back: %s", SDL_GetError());
-        return nullptr;
+    return true;
+}
+
+void SdlRenderer::layHandMaskedBack(const SDL_Rect& region) {
+    // Onto the window the threads copying in bands take the pixels as they are; onto a target
+    // SDL draws them from a texture.
+    if (batch_.copyPixels(handPixels_.data(), region.w, {0, 0, region.w, region.h}, region)) return;
+    if (!handMasked_) handMasked_ = makeTarget(SDL_TEXTUREACCESS_STREAMING);
+    if (!handMasked_) return;
+    if (SDL_UpdateTexture(handMasked_, &region, handPixels_.data(), region.w * 4) != 0) {
+        clipFailure("cannot lay a clip back");
+        return;
     }
-    return handMasked_;
+    SDL_RenderCopy(sdl_, handMasked_, &region, &region);
 }
 
 void SdlRenderer::finishTransition(const DrawCommand& command) {

@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -169,6 +172,103 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"ShrunkFiltered", {0, 0, 67, 45}, {20, 300, 33, 22}, kWhite, false, false, true, true, kWhole, 12}),
     [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
 
+// A turned or slanted picture: inside the quad as SDL's own triangles draw it (they sample
+// without filtering and fill the edges their own way, so a band along the edges is left out),
+// and nothing drawn outside it.
+struct TurnedCase {
+    const char* name;
+    float degrees;
+    float slant;  // across per pixel up
+    bool mirrored;
+    SDL_Color color;
+    bool linear;
+    int tolerance;  // unfiltered, SDL may pick a texel or two off
+};
+void PrintTo(const TurnedCase& c, std::ostream* out) { *out << c.name; }
+
+class TurnedCopies : public ::testing::TestWithParam<TurnedCase> {};
+
+TEST_P(TurnedCopies, DrawWhatSdlsTrianglesDrawInsideTheQuadAndNothingOutside) {
+    const TurnedCase& c = GetParam();
+    constexpr int kArtW = 67, kArtH = 45;
+    const std::vector<std::uint32_t> texels = art(kArtW, kArtH, true);
+    // The art at twice its size about the middle of the target, turned and slanted.
+    const float angle = c.degrees * 3.14159265f / 180, cosine = std::cos(angle), sine = std::sin(angle);
+    auto place = [&](float x, float y) {
+        x += c.slant * y;
+        return SDL_FPoint{256 + x * cosine - y * sine, 190 + x * sine + y * cosine};
+    };
+    const float halfW = kArtW, halfH = kArtH;
+    const float left = c.mirrored ? 1.0f : 0.0f, right = 1 - left;
+    const std::array<SDL_Vertex, 4> corners = {
+        SDL_Vertex{place(-halfW, halfH), c.color, {left, 1}}, SDL_Vertex{place(halfW, halfH), c.color, {right, 1}},
+        SDL_Vertex{place(halfW, -halfH), c.color, {right, 0}}, SDL_Vertex{place(-halfW, -halfH), c.color, {left, 0}}};
+
+    std::optional<BandBlitter::Copy> turned = BandBlitter::turnedCopy(corners, kArtW, kArtH);
+    ASSERT_TRUE(turned.has_value());
+    std::vector<std::uint32_t> inBands = background();
+    BandBlitter bands(0);
+    turned->source = texels.data();
+    turned->sourcePitch = kArtW;
+    turned->clip = kWhole;
+    turned->linear = c.linear;
+    bands.add(*turned);
+    bands.draw(inBands.data(), kWidth, kWidth, kHeight);
+
+    std::vector<std::uint32_t> bySdl = background();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(bySdl.data(), kWidth, kHeight, 32, kWidth * 4, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kArtW, kArtH);
+    SDL_UpdateTexture(texture, nullptr, texels.data(), kArtW * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, c.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    const int indices[] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, texture, corners.data(), 4, indices, 6);
+    SDL_RenderFlush(renderer);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+
+    // Where each pixel's centre lies across the quad, from its corners.
+    const SDL_FPoint origin = corners[0].position;
+    const float ax = corners[1].position.x - origin.x, ay = corners[1].position.y - origin.y;
+    const float bx = corners[3].position.x - origin.x, by = corners[3].position.y - origin.y;
+    const float det = ax * by - ay * bx;
+    const float marginS = 2.5f / std::hypot(ax, ay), marginT = 2.5f * std::hypot(ax, ay) / std::fabs(det);
+    const std::vector<std::uint32_t> untouched = background();
+    int inside = 0, largest = 0;
+    std::string where;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - origin.x, dy = static_cast<float>(y) + 0.5f - origin.y;
+            const float s = (dx * by - dy * bx) / det, t = (ax * dy - ay * dx) / det;
+            const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
+            if (s < -marginS || s > 1 + marginS || t < -marginT || t > 1 + marginT) {
+                ASSERT_EQ(inBands[i], untouched[i]) << "drawn outside the quad at (" << x << ", " << y << ")";
+                continue;
+            }
+            if (s < marginS || s > 1 - marginS || t < marginT || t > 1 - marginT) continue;
+            ++inside;
+            for (int shift : {0, 8, 16}) {
+                const int difference = std::abs(static_cast<int>((inBands[i] >> shift) & 0xff) - static_cast<int>((bySdl[i] >> shift) & 0xff));
+                if (difference <= largest) continue;
+                largest = difference;
+                where = "at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        }
+    }
+    EXPECT_GT(inside, static_cast<int>(0.8f * std::fabs(det))) << "too little of the quad compared";
+    EXPECT_LE(largest, c.tolerance) << where;
+}
+
+INSTANTIATE_TEST_SUITE_P(Quads, TurnedCopies,
+                         ::testing::Values(TurnedCase{"Turned", 30, 0, false, kWhite, true, 10},
+                                           TurnedCase{"TurnedFarUnfiltered", 115, 0, false, kWhite, false, 16},
+                                           TurnedCase{"SlantedTintedAndFaded", -20, 0.4f, false, {200, 120, 60, 170}, true, 10},
+                                           TurnedCase{"TurnedMirrored", 50, 0, true, kWhite, false, 16}),
+                         [](const ::testing::TestParamInfo<TurnedCase>& info) { return std::string(info.param.name); });
+
 // Many copies over one another, some stretched, turned round, tinted or cut by a clip: drawn
 // on several threads, each pixel comes out as drawn on one.
 TEST(CopiesInBandsOnThreads, EveryPixelSeesTheCopiesInTheirOrder) {
@@ -198,6 +298,29 @@ TEST(CopiesInBandsOnThreads, EveryPixelSeesTheCopiesInTheirOrder) {
     int largest = 0;
     const std::string where = largestDifference(alone, drawnBySdl(copies), largest);
     EXPECT_LE(largest, 40) << where;
+
+    // Turned ones among them, across many bands.
+    for (int i = 0; i < 12; ++i) {
+        const int wide = pick(20, 100), high = pick(20, 100);
+        const float angle = static_cast<float>(pick(1, 359)) * 3.14159265f / 180;
+        const float cx = static_cast<float>(pick(0, kWidth)), cy = static_cast<float>(pick(0, kHeight));
+        auto place = [&](float x, float y) {
+            return SDL_FPoint{cx + x * std::cos(angle) - y * std::sin(angle), cy + x * std::sin(angle) + y * std::cos(angle)};
+        };
+        const SDL_Color color = i % 2 ? kWhite : SDL_Color{180, 90, 255, 200};
+        const float w = static_cast<float>(wide), h = static_cast<float>(high);
+        const std::array<SDL_Vertex, 4> corners = {SDL_Vertex{place(-w, h), color, {0, 1}}, SDL_Vertex{place(w, h), color, {1, 1}},
+                                                   SDL_Vertex{place(w, -h), color, {1, 0}}, SDL_Vertex{place(-w, -h), color, {0, 0}}};
+        std::optional<BandBlitter::Copy> turned = BandBlitter::turnedCopy(corners, wide, high);
+        ASSERT_TRUE(turned.has_value());
+        Drawn drawn{art(wide, high, i % 3 == 0), wide, *turned};
+        drawn.copy.clip = kWhole;
+        drawn.copy.linear = i % 2 == 0;
+        copies.insert(copies.begin() + 5 * i, std::move(drawn));
+    }
+    const std::vector<std::uint32_t> turnedAlone = drawnInBands(copies, 0);
+    EXPECT_NE(turnedAlone, alone);
+    EXPECT_EQ(drawnInBands(copies, 7), turnedAlone);
 }
 
 }  // namespace

@@ -200,8 +200,9 @@ protected:
 };
 
 // Copied on several threads, a frame comes out as SDL's own copies draw it: pictures over one
-// another, tinted, faded and mirrored, with a turned picture, a label and a radial timer drawn
-// by SDL in between, so that every copy must land in its order among SDL's drawing.
+// another, tinted, faded and mirrored, a label, and a radial timer drawn by SDL in between with
+// a picture over it, so that every copy must land in its order among SDL's drawing. (Turned
+// pictures, which SDL samples otherwise, are compared in memory.)
 TEST_F(SoftwareDesktopScreen, CopiesOnSeveralThreadsDrawTheFrameSdlDraws) {
     scene_->add(fullScreen("Backdrop.png", {1024, 768}));
     const char* pictures[] = {"Red.png", "MissingBox.png", "Disc.png", "Halves.png", "Spot.png"};
@@ -210,7 +211,6 @@ TEST_F(SoftwareDesktopScreen, CopiesOnSeveralThreadsDrawTheFrameSdlDraws) {
         if (i % 3 == 0) s->setTint({255, 160, 40});
         if (i % 4 == 1) s->setOpacity(150);
         if (i % 5 == 2) s->setScaleX(-1);
-        if (i % 7 == 3) s->setRotation(25);
     }
     engine::Label* label = engine::Label::createWithFont("Copies in bands", "Montserrat-Bold.otf", 30);
     label->setPosition(568, 600);

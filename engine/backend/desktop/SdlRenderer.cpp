@@ -298,10 +298,10 @@ bool SdlRenderer::makePictureArt(Cached& cached, const std::string& file, int wi
     }
     SDL_Surface* art = loaded->w == width && loaded->h == height
                            ? loaded
-                           : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+                           : SDL_ConvertSurfaceFormat(loaded, TextureAtlas::kPageFormat, 0);
     if (art != loaded) SDL_FreeSurface(loaded);
     auto scaled = [](SDL_Surface* from, int w, int h) {
-        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, TextureAtlas::kPageFormat);
         if (to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) != 0) {
             SDL_FreeSurface(to);
             to = nullptr;

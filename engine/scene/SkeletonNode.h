@@ -71,8 +71,8 @@ protected:
     void internalStep(float dt) override;
 
 private:
-    // The animation is looked up once, when the entry is set or queued: the file's data
-    // outlives the node, so the pointer stays good.
+    // The animation is looked up once, when the entry is set or queued: the node holds its
+    // file's data, which never changes, so the pointer stays good.
     struct Entry {
         const SkeletonAnimationData* animation = nullptr;
         bool loop = false;

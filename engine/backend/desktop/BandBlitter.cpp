@@ -155,13 +155,15 @@ int BandBlitter::defaultHelpers() {
 }
 
 std::optional<BandBlitter::Copy> BandBlitter::turnedCopy(const std::array<SDL_Vertex, 4>& c, int width, int height) {
-    auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
-    auto fourth = [&same](SDL_FPoint p0, SDL_FPoint p1, SDL_FPoint p2, SDL_FPoint p3) {
-        return same(p2.x, p1.x + p3.x - p0.x) && same(p2.y, p1.y + p3.y - p0.y);
+    // Within a hundredth of a pixel, and of a texel.
+    auto fourth = [](SDL_FPoint p0, SDL_FPoint p1, SDL_FPoint p2, SDL_FPoint p3, float w, float h) {
+        return std::fabs(p2.x - (p1.x + p3.x - p0.x)) * w < 0.01f && std::fabs(p2.y - (p1.y + p3.y - p0.y)) * h < 0.01f;
     };
     auto sameColour = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
-    if (!fourth(c[0].position, c[1].position, c[2].position, c[3].position) ||
-        !fourth(c[0].tex_coord, c[1].tex_coord, c[2].tex_coord, c[3].tex_coord) || !sameColour(c[0].color, c[1].color) ||
+    if (!fourth(c[0].position, c[1].position, c[2].position, c[3].position, 1, 1) ||
+        !fourth(c[0].tex_coord, c[1].tex_coord, c[2].tex_coord, c[3].tex_coord, static_cast<float>(width),
+                static_cast<float>(height)) ||
+        !sameColour(c[0].color, c[1].color) ||
         !sameColour(c[0].color, c[2].color) || !sameColour(c[0].color, c[3].color)) {
         return std::nullopt;
     }

@@ -60,7 +60,6 @@ public:
 
     void add(const Copy& copy);
     bool empty() const { return copies_.empty(); }
-    const std::vector<Copy>& pending() const { return copies_; }
     // Draws the copies added since the last call, then forgets them.
     void draw(std::uint32_t* target, int pitch, int width, int height);
     // Forgets the copies without drawing them.

@@ -185,7 +185,9 @@ void QuadBatch::addBand(BandBlitter::Copy& band) {
 bool QuadBatch::bandsDrawHere() {
     if (!bands_ || !inBands_ || SDL_GetRenderTarget(sdl_) != nullptr) return false;
     SDL_Surface* screen = SDL_GetWindowSurface(SDL_RenderGetWindow(sdl_));
-    return screen && screen->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(screen);
+    // The pages' layout, which the threads write as it is.
+    return screen && (screen->format->format == SDL_PIXELFORMAT_RGB888 || screen->format->format == SDL_PIXELFORMAT_ARGB8888) &&
+           !SDL_MUSTLOCK(screen);
 }
 
 const std::uint32_t* QuadBatch::bandSource(SDL_Texture* texture, int& pitch) {

@@ -160,7 +160,7 @@ private:
     // cannot be read), then laid over what lies beneath.
     bool maskLayerHere(const Clip& clip);
     void layHandMaskedBack(const SDL_Rect& region);
-    void clipFailure(const char* what);
+    void failedOnce(const char* what);
     void drawStencil(const Clip& clip, SDL_BlendMode mode);
     void finishTransition(const DrawCommand& command);
 
@@ -191,7 +191,7 @@ private:
     // asks for no memory once the largest clip has been seen.
     std::vector<std::uint32_t> handPixels_;
     std::vector<std::uint8_t> handRow_;
-    bool clipFailureLogged_ = false;
+    bool failureLogged_ = false;
     SDL_Texture* incoming_ = nullptr;   // the arriving scene during a transition
     SDL_Texture* dot_ = nullptr;        // one soft round particle, tinted per particle
 

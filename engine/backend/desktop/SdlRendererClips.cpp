@@ -68,15 +68,15 @@ SDL_Texture* SdlRenderer::makeTarget(SDL_TextureAccess access) {
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     } else {
-        clipFailure("cannot make a drawing target");
+        failedOnce("cannot make a drawing target");
     }
     return texture;
 }
 
-void SdlRenderer::clipFailure(const char* what) {
-    // Once: a clip that fails fails again every frame.
-    if (clipFailureLogged_) return;
-    clipFailureLogged_ = true;
+void SdlRenderer::failedOnce(const char* what) {
+    // Once: a clip or target that fails fails again every frame.
+    if (failureLogged_) return;
+    failureLogged_ = true;
     log("render: %s: %s", what, SDL_GetError());
 }
 
@@ -289,7 +289,7 @@ bool SdlRenderer::maskLayerHere(const Clip& clip) {
     pixels.resize(static_cast<std::size_t>(region.w) * region.h);
     SDL_SetRenderTarget(sdl_, clip.layer);
     if (SDL_RenderReadPixels(sdl_, &region, SDL_PIXELFORMAT_ARGB8888, pixels.data(), region.w * 4) != 0) {
-        clipFailure("cannot read a clip back");
+        failedOnce("cannot read a clip back");
         return false;
     }
     // Each pixel's centre, in coordinates across the stencil's quad (0..1 from its bottom-left
@@ -362,15 +362,16 @@ void SdlRenderer::layHandMaskedBack(const SDL_Rect& region) {
     if (!handMasked_) handMasked_ = makeTarget(SDL_TEXTUREACCESS_STREAMING);
     if (!handMasked_) return;
     if (SDL_UpdateTexture(handMasked_, &region, handPixels_.data(), region.w * 4) != 0) {
-        clipFailure("cannot lay a clip back");
+        failedOnce("cannot lay a clip back");
         return;
     }
     SDL_RenderCopy(sdl_, handMasked_, &region, &region);
 }
 
 void SdlRenderer::finishTransition(const DrawCommand& command) {
-    batch_.flush();
+    // A clip laid back by the threads copying in bands lands before the transition draws.
     while (!clips_.empty()) popClip();
+    batch_.flush();
     SDL_SetRenderTarget(sdl_, nullptr);
     clip_.reset();
     clipEmpty_ = false;

@@ -65,10 +65,12 @@ SDL_Texture* TextureAtlas::alone(SDL_Surface* surface) const {
     } else if (SDL_Surface* art = surface->format->format == kPageFormat ? surface
                                                                          : SDL_ConvertSurfaceFormat(surface, kPageFormat, 0)) {
         texture = SDL_CreateTexture(sdl_, kPageFormat, SDL_TEXTUREACCESS_STREAMING, art->w, art->h);
+        if (SDL_MUSTLOCK(art)) SDL_LockSurface(art);
         if (texture && SDL_UpdateTexture(texture, nullptr, art->pixels, art->pitch) != 0) {
             SDL_DestroyTexture(texture);
             texture = nullptr;
         }
+        if (SDL_MUSTLOCK(art)) SDL_UnlockSurface(art);
         if (art != surface) SDL_FreeSurface(art);
     }
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -214,6 +214,7 @@ TEST_P(TurnedCopies, DrawWhatSdlsTrianglesDrawInsideTheQuadAndNothingOutside) {
     turned->linear = c.linear;
     bands.add(*turned);
     bands.draw(inBands.data(), kWidth, kWidth, kHeight);
+    ASSERT_NE(inBands, background()) << "nothing was drawn";
 
     std::vector<std::uint32_t> bySdl = background();
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(bySdl.data(), kWidth, kHeight, 32, kWidth * 4, SDL_PIXELFORMAT_RGB888);
@@ -224,7 +225,7 @@ TEST_P(TurnedCopies, DrawWhatSdlsTrianglesDrawInsideTheQuadAndNothingOutside) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, c.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     const int indices[] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer, texture, corners.data(), 4, indices, 6);
+    ASSERT_EQ(SDL_RenderGeometry(renderer, texture, corners.data(), 4, indices, 6), 0) << SDL_GetError();
     SDL_RenderFlush(renderer);
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);

@@ -204,6 +204,14 @@ protected:
 // a picture over it, so that every copy must land in its order among SDL's drawing. (Turned
 // pictures, which SDL samples otherwise, are compared in memory.)
 TEST_F(SoftwareDesktopScreen, CopiesOnSeveralThreadsDrawTheFrameSdlDraws) {
+    // The threads draw on SDL's software renderer, onto a window in the pages' layout.
+    SDL_RendererInfo info;
+    ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(backend_->window()), &info), 0);
+    ASSERT_STREQ(info.name, "software");
+    const SDL_Surface* screen = SDL_GetWindowSurface(backend_->window());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->format->format == SDL_PIXELFORMAT_RGB888 || screen->format->format == SDL_PIXELFORMAT_ARGB8888)
+        << SDL_GetPixelFormatName(screen->format->format);
     scene_->add(fullScreen("Backdrop.png", {1024, 768}));
     const char* pictures[] = {"Red.png", "MissingBox.png", "Disc.png", "Halves.png", "Spot.png"};
     for (int i = 0; i < 80; ++i) {

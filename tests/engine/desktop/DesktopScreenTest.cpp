@@ -13,7 +13,6 @@
 
 #include "engine/backend/desktop/Desktop.h"
 #include "engine/backend/desktop/SdlPlatform.h"
-#include "engine/backend/desktop/SdlRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/Input.h"

@@ -150,8 +150,10 @@ BandBlitter::~BandBlitter() {
 }
 
 int BandBlitter::defaultHelpers() {
+    // Three quarters of the processors, leaving the rest to the game's own thread and the window
+    // system, which shows the frame.
     const int threads = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(threads - 1, 0, 7);
+    return std::clamp(threads * 3 / 4, 0, 15);
 }
 
 std::optional<BandBlitter::Copy> BandBlitter::turnedCopy(const std::array<SDL_Vertex, 4>& c, int width, int height) {

@@ -105,11 +105,13 @@ std::vector<std::uint32_t> drawnInBands(const std::vector<Drawn>& copies, int he
     return pixels;
 }
 
-// The largest difference in any colour channel, and where.
-std::string largestDifference(const std::vector<std::uint32_t>& got, const std::vector<std::uint32_t>& want, int& largest) {
+// The largest difference in any colour channel, and where; only where `counted` holds, when given.
+std::string largestDifference(const std::vector<std::uint32_t>& got, const std::vector<std::uint32_t>& want, int& largest,
+                              const std::vector<bool>* counted = nullptr) {
     largest = 0;
     std::string where;
     for (std::size_t i = 0; i < got.size(); ++i) {
+        if (counted && !(*counted)[i]) continue;
         for (int shift : {0, 8, 16}) {
             const int difference = std::abs(static_cast<int>((got[i] >> shift) & 0xff) - static_cast<int>((want[i] >> shift) & 0xff));
             if (difference <= largest) continue;
@@ -295,9 +297,25 @@ TEST(CopiesInBandsOnThreads, EveryPixelSeesTheCopiesInTheirOrder) {
     const std::vector<std::uint32_t> alone = drawnInBands(copies, 0);
     EXPECT_EQ(drawnInBands(copies, 3), alone);
     EXPECT_EQ(drawnInBands(copies, 7), alone);
-    // And the whole is still what SDL draws, but for stretched art's sampling.
+    // And the whole is still what SDL draws: closely (each translucent copy over another adds its
+    // rounding), and more loosely where stretched art lies, which each samples its own way.
+    std::vector<bool> stretched(alone.size(), false);
+    for (const Drawn& drawn : copies) {
+        const BandBlitter::Copy& copy = drawn.copy;
+        SDL_Rect shown;
+        if (copy.from.w == copy.to.w && copy.from.h == copy.to.h) continue;
+        if (!SDL_IntersectRect(&copy.to, &copy.clip, &shown) || !SDL_IntersectRect(&shown, &kWhole, &shown)) continue;
+        for (int y = shown.y; y < shown.y + shown.h; ++y) {
+            for (int x = shown.x; x < shown.x + shown.w; ++x) stretched[static_cast<std::size_t>(y) * kWidth + x] = true;
+        }
+    }
+    std::vector<bool> unstretched(stretched.size());
+    for (std::size_t i = 0; i < stretched.size(); ++i) unstretched[i] = !stretched[i];
+    const std::vector<std::uint32_t> bySdl = drawnBySdl(copies);
     int largest = 0;
-    const std::string where = largestDifference(alone, drawnBySdl(copies), largest);
+    std::string where = largestDifference(alone, bySdl, largest, &unstretched);
+    EXPECT_LE(largest, 8) << where;
+    where = largestDifference(alone, bySdl, largest, &stretched);
     EXPECT_LE(largest, 40) << where;
 
     // Turned ones among them, across many bands.

@@ -38,6 +38,8 @@ std::uint32_t over(std::uint32_t s, std::uint32_t d) {
     return rb | (ag << 8);
 }
 
+bool untinted(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+
 std::uint32_t tinted(std::uint32_t s, SDL_Color c) {
     return times(s >> 24, c.a) << 24 | times((s >> 16) & 0xffu, c.r) << 16 | times((s >> 8) & 0xffu, c.g) << 8 |
            times(s & 0xffu, c.b);
@@ -282,7 +284,7 @@ void BandBlitter::drawBand(int top, int bottom) {
             drawTurned(copy, drawn);
             continue;
         }
-        const bool tint = copy.color.r != 255 || copy.color.g != 255 || copy.color.b != 255 || copy.color.a != 255;
+        const bool tint = !untinted(copy.color);
         const int dx = drawn.x - copy.to.x, dy = drawn.y - copy.to.y;
         if (copy.from.w == copy.to.w && copy.from.h == copy.to.h) {
             for (int j = 0; j < drawn.h; ++j) {
@@ -322,7 +324,7 @@ void BandBlitter::drawBand(int top, int bottom) {
 
 void BandBlitter::drawTurned(const Copy& copy, const SDL_Rect& drawn) {
     const Turned& turned = *copy.turned;
-    const bool tint = copy.color.r != 255 || copy.color.g != 255 || copy.color.b != 255 || copy.color.a != 255;
+    const bool tint = !untinted(copy.color);
     auto at = [](const Plane& plane, float x, float y) { return plane.atOrigin + plane.perX * x + plane.perY * y; };
     const int lastX = copy.from.x + copy.from.w - 1, lastY = copy.from.y + copy.from.h - 1;
     auto texel = [&copy](int x, int y) { return copy.source[static_cast<std::ptrdiff_t>(y) * copy.sourcePitch + x]; };

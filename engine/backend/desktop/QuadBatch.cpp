@@ -40,7 +40,8 @@ QuadBatch::QuadBatch(SDL_Renderer* renderer) : sdl_(renderer) {
 }
 
 void QuadBatch::use(SDL_Texture* texture, SDL_ScaleMode filter) {
-    if (open_ && texture == texture_ && (texture == nullptr || filter == filter_) && (!bands_ || bands_->empty())) return;
+    // A copy given to the bands closed the run (see addBand), so geometry never passes one.
+    if (open_ && texture == texture_ && (texture == nullptr || filter == filter_)) return;
     flush();
     open_ = true;
     texture_ = texture;

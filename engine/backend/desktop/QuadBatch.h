@@ -18,8 +18,9 @@ namespace engine {
 //
 // SDL's software renderer copies upright quads as rectangles, one call each, and crashes on
 // triangles that span many texels and pixels at once: for it turned quads are cut into pieces
-// small enough to draw. Rectangles from streaming textures in the window's layout (the picture
-// pages) are copied onto the window by several threads at once when the batch is flushed.
+// small enough to draw. Rectangles and parallelograms from streaming textures in the window's
+// layout (the picture pages) are copied onto the window by several threads at once when the
+// batch is flushed.
 class QuadBatch {
 public:
     explicit QuadBatch(SDL_Renderer* renderer);
